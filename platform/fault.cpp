@@ -9,21 +9,28 @@ namespace platform {
 namespace {
 
 std::mutex fault_mutex;
-std::unordered_map<std::string, int> pending_faults;
+struct Fault {
+    int skip;   // calls that still succeed first
+    int count;  // calls that fail after them
+};
+
+std::unordered_map<std::string, Fault> pending_faults;
 // Checked without the lock so the common case (no faults) costs one load.
 std::atomic<int> pending_total{0};
 
 } // namespace
 
-void fault_inject(const char* operation, int count)
+void fault_inject(const char* operation, int count, int skip)
 {
     std::lock_guard<std::mutex> lock(fault_mutex);
-    int& slot = pending_faults[operation];
-    pending_total -= slot;
-    slot = count > 0 ? count : 0;
-    pending_total += slot;
-    if (slot == 0) {
-        pending_faults.erase(operation);
+    auto it = pending_faults.find(operation);
+    if (it != pending_faults.end()) {
+        pending_total -= it->second.count;
+        pending_faults.erase(it);
+    }
+    if (count > 0) {
+        pending_faults[operation] = Fault{skip > 0 ? skip : 0, count};
+        pending_total += count;
     }
 }
 
@@ -44,8 +51,12 @@ bool fault_should_fail(const char* operation)
     if (it == pending_faults.end()) {
         return false;
     }
+    if (it->second.skip > 0) {
+        --it->second.skip;
+        return false;
+    }
     --pending_total;
-    if (--it->second == 0) {
+    if (--it->second.count == 0) {
         pending_faults.erase(it);
     }
     return true;
