@@ -98,12 +98,20 @@ int64_t fixed_magnitude(float value)
     return static_cast<int64_t>(scaled);
 }
 
+// Adds the product a * b to a float sum: the product unrounded (exact in double),
+// the new sum rounded to float.
+float add_product(float sum, float a, float b)
+{
+    return static_cast<float>(static_cast<double>(sum) + static_cast<double>(a) * b);
+}
+
 } // namespace
 
 void Build_Sin_Cos_Tables()
 {
     for (int angle = 0; angle <= 360; ++angle) {
-        const float radians = static_cast<float>(angle) * pi_single / 180.0f;
+        // The angle is rounded to float once, after the division.
+        const auto radians = static_cast<float>(angle * static_cast<double>(pi_single) / 180.0);
         cos_look[angle] = static_cast<float>(std::cos(static_cast<double>(radians)));
         sin_look[angle] = static_cast<float>(std::sin(static_cast<double>(radians)));
     }
@@ -134,8 +142,9 @@ int Rotate_Polygon2D(POLYGON2D_TYP* poly, int theta)
         VERTEX2D_TYP& vertex = poly->vertices[i];
         const float x = vertex.x;
         const float y = vertex.y;
-        vertex.x = x * c - y * s;
-        vertex.y = x * s + y * c;
+        // The products of two floats are exact in double: each coordinate rounds once.
+        vertex.x = static_cast<float>(static_cast<double>(x) * c - static_cast<double>(y) * s);
+        vertex.y = static_cast<float>(static_cast<double>(x) * s + static_cast<double>(y) * c);
     }
     return 1;
 }
@@ -213,7 +222,7 @@ int Mat_Mul_3X3(const MATRIX3X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX3X3_TYP*
         for (int col = 0; col < 3; ++col) {
             float sum = 0.0f;
             for (int k = 0; k < 3; ++k) {
-                sum += ma->M[row][k] * mb->M[k][col];
+                sum = add_product(sum, ma->M[row][k], mb->M[k][col]);
             }
             mprod->M[row][col] = sum;
         }
@@ -226,7 +235,7 @@ int Mat_Mul_1X3_3X3(const MATRIX1X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX1X3_
     for (int col = 0; col < 3; ++col) {
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) {
-            sum += ma->M[k] * mb->M[k][col];
+            sum = add_product(sum, ma->M[k], mb->M[k][col]);
         }
         mprod->M[col] = sum;
     }
@@ -238,8 +247,8 @@ int Mat_Mul_1X2_3X2(const MATRIX1X2_TYP* ma, const MATRIX3X2_TYP* mb, MATRIX1X2_
 {
     for (int col = 0; col < 2; ++col) {
         float sum = 0.0f;
-        sum += ma->M[0] * mb->M[0][col];
-        sum += ma->M[1] * mb->M[1][col];
+        sum = add_product(sum, ma->M[0], mb->M[0][col]);
+        sum = add_product(sum, ma->M[1], mb->M[1][col]);
         sum += mb->M[2][col];
         mprod->M[col] = sum;
     }

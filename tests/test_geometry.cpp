@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -27,6 +29,41 @@ POLYGON2D_TYP polygon_of(std::vector<VERTEX2D_TYP>& vertices, int origin_x = 0, 
     poly.color = 9;
     poly.vertices = vertices.data();
     return poly;
+}
+
+// The expectations below are worked out independently of the library, in double
+// precision, rounding to float only where the library must round.
+
+// Degrees to radians with the single-precision pi, the product and quotient rounded
+// to float once; then cosine and sine in double, stored as float.
+float reference_cos(int degrees)
+{
+    const double pi_single = 3.1415927410125732;  // 0x40490FDB
+    const auto radians = static_cast<float>(degrees * pi_single / 180.0);
+    return static_cast<float>(std::cos(static_cast<double>(radians)));
+}
+
+float reference_sin(int degrees)
+{
+    const double pi_single = 3.1415927410125732;
+    const auto radians = static_cast<float>(degrees * pi_single / 180.0);
+    return static_cast<float>(std::sin(static_cast<double>(radians)));
+}
+
+// a*b + c*d with the products exact and one rounding to float at the end.
+float rounded_once(float a, float b, float c, float d)
+{
+    return static_cast<float>(static_cast<double>(a) * b + static_cast<double>(c) * d);
+}
+
+// A sum from 0 whose partial sums are rounded to float and whose products are not.
+float rounded_partial_sums(std::initializer_list<std::pair<float, float>> terms)
+{
+    float sum = 0.0f;
+    for (const auto& term : terms) {
+        sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(term.first) * term.second);
+    }
+    return sum;
 }
 
 // Runs first in this program: the tables start empty, and a rotation then collapses
@@ -56,6 +93,14 @@ TEST(SinCosTables, StartEmptyThenHoldTheSinglePrecisionValues)
     EXPECT_FLOAT_EQ(-4.371139e-08f, cos_look[90]);
     EXPECT_FLOAT_EQ(-8.742278e-08f, sin_look[180]);
     EXPECT_NE(0.0f, sin_look[360]);
+    // Every entry: the angle rounded to float once, not after each operation. Rounded
+    // twice, 102 of the pairs differ, none of them among the entries above.
+    for (int a = 0; a <= 360; ++a) {
+        ASSERT_EQ(reference_cos(a), cos_look[a]) << a;
+        ASSERT_EQ(reference_sin(a), sin_look[a]) << a;
+    }
+    EXPECT_EQ(0.499999911f, cos_look[300]);
+    EXPECT_EQ(0.0174523201f, cos_look[271]);
 
     const float cos_45 = cos_look[45];
     Build_Sin_Cos_Tables();
@@ -86,8 +131,8 @@ TEST_F(Geometry, RotationReadsTheTablesWithAnglesBroughtIntoRange)
         const float si = sin_look[c.index];
         EXPECT_EQ(co, vertices[0].x) << c.theta;
         EXPECT_EQ(si, vertices[0].y) << c.theta;
-        EXPECT_EQ(2.5f * co - -4.0f * si, vertices[1].x) << c.theta;
-        EXPECT_EQ(2.5f * si + -4.0f * co, vertices[1].y) << c.theta;
+        EXPECT_EQ(rounded_once(2.5f, co, 4.0f, si), vertices[1].x) << c.theta;
+        EXPECT_EQ(rounded_once(2.5f, si, -4.0f, co), vertices[1].y) << c.theta;
         // The polygon turns about its origin, which stays.
         EXPECT_EQ(50, poly.origin_x);
         EXPECT_EQ(60, poly.origin_y);
@@ -105,6 +150,43 @@ TEST_F(Geometry, RotationReadsTheTablesWithAnglesBroughtIntoRange)
     Rotate_Polygon2D(&poly, 90);
     EXPECT_FLOAT_EQ(-4.371139e-08f, vertices[0].x);
     EXPECT_EQ(1.0f, vertices[0].y);
+}
+
+// The direct form rounds each new coordinate once; the matrix form rounds each partial
+// sum (so its first product too), and the two may differ in the last bit.
+TEST_F(Geometry, RotationRoundsWhereEachFormSums)
+{
+    // (1.3, 0.7) by 37 degrees: with every product rounded first, x and y come out one
+    // bit off.
+    std::vector<VERTEX2D_TYP> example = {{1.3f, 0.7f}};
+    POLYGON2D_TYP example_poly = polygon_of(example);
+    ASSERT_EQ(1, Rotate_Polygon2D(&example_poly, 37));
+    EXPECT_EQ(0.616955578f, example[0].x);
+    EXPECT_EQ(1.34140432f, example[0].y);
+
+    const VERTEX2D_TYP points[] = {{1.3f, 0.7f}, {-17.25f, 3.1f}, {0.1f, -250.5f}, {1e-3f, 7e4f}};
+    int forms_differ = 0;
+    for (int theta = 0; theta <= 360; ++theta) {
+        std::vector<VERTEX2D_TYP> direct(std::begin(points), std::end(points));
+        std::vector<VERTEX2D_TYP> matrix = direct;
+        POLYGON2D_TYP a = polygon_of(direct);
+        POLYGON2D_TYP b = polygon_of(matrix);
+        ASSERT_EQ(1, Rotate_Polygon2D(&a, theta));
+        ASSERT_EQ(1, Rotate_Polygon2D_Mat(&b, theta));
+        const float c = cos_look[theta];
+        const float s = sin_look[theta];
+        for (size_t i = 0; i < direct.size(); ++i) {
+            const float x = points[i].x;
+            const float y = points[i].y;
+            ASSERT_EQ(rounded_once(x, c, -y, s), direct[i].x) << theta << " " << i;
+            ASSERT_EQ(rounded_once(x, s, y, c), direct[i].y) << theta << " " << i;
+            // The matrix (c, s) / (-s, c) / (0, 0) times the row (x, y, 1).
+            ASSERT_EQ(rounded_partial_sums({{x, c}, {y, -s}, {1.0f, 0.0f}}), matrix[i].x) << theta << " " << i;
+            ASSERT_EQ(rounded_partial_sums({{x, s}, {y, c}, {1.0f, 0.0f}}), matrix[i].y) << theta << " " << i;
+            forms_differ += direct[i].x != matrix[i].x || direct[i].y != matrix[i].y;
+        }
+    }
+    EXPECT_GT(forms_differ, 0);
 }
 
 TEST_F(Geometry, ScaleAndTranslateInBothForms)
@@ -188,6 +270,23 @@ TEST(Matrices, ProductsSumInIndexOrderInSinglePrecision)
     EXPECT_EQ(30.0f, row_product.M[0]);
     EXPECT_EQ(24.0f, row_product.M[1]);
     EXPECT_EQ(18.0f, row_product.M[2]);
+
+    // Each product goes into the sum unrounded: (1 + 2^-12)^2 is 1 + 2^-11 + 2^-24,
+    // which a float holds only as 1 + 2^-11; added to -1 it leaves 2^-11 + 2^-24.
+    const float near_one = 1.0f + 0x1p-12f;
+    const float expected = 0x1p-11f + 0x1p-24f;
+    const MATRIX3X3_TYP rows{{{1, near_one, 0}, {0, 0, 0}, {near_one, 1, 1}}};
+    const MATRIX3X3_TYP columns{{{-1, 0, 0}, {near_one, 0, 0}, {0, 0, 0}}};
+    EXPECT_EQ(1, Mat_Mul_3X3(&rows, &columns, &product));
+    EXPECT_EQ(expected, product.M[0][0]);
+    const MATRIX1X3_TYP near_row{{1, near_one, 0}};
+    EXPECT_EQ(1, Mat_Mul_1X3_3X3(&near_row, &columns, &row_product));
+    EXPECT_EQ(expected, row_product.M[0]);
+    MATRIX3X2_TYP affine{};
+    Mat_Init_3X2(&affine, -1, 0, near_one, 0, 0, 0);
+    const MATRIX1X2_TYP near_point{{1, near_one}};
+    EXPECT_EQ(1, Mat_Mul_1X2_3X2(&near_point, &affine, &moved));
+    EXPECT_EQ(expected, moved.M[0]);
 
     // 1e8 + 1 rounds back to 1e8 in single precision, so the order of the terms shows:
     // summed in index order the 1 is lost.
