@@ -5,6 +5,7 @@
 
 #include "platform/window.h"
 #include "sound/sound.h"
+#include "sound/wav_convert.h"
 
 platform::AudioDevice* lpds = nullptr;
 pcm_sound_typ sound_fx[MAX_SOUNDS] = {};
@@ -13,8 +14,6 @@ platform::SoundBufferDesc dsbd = {};
 
 namespace {
 
-// Every buffer has this format, whatever the file says.
-constexpr uint32_t buffer_rate = 11025;
 constexpr int format_block_bytes = 18;
 
 bool valid_id(int id)
@@ -59,10 +58,40 @@ bool read_at(std::FILE* file, uint64_t offset, void* into, size_t count)
     return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(into, 1, count, file) == count;
 }
 
-// The samples and sample rate of a RIFF WAVE file. Every chunk stepped through must
-// lie inside its parent and the file, so nothing is read or allocated past the file.
-// On success `samples` is a malloc'ed block of `size` bytes.
-bool read_wave(std::FILE* file, uint8_t*& samples, uint32_t& size, uint32_t& rate)
+// What a WAV file holds.
+struct Wave {
+    sound::SampleLayout layout;
+    uint32_t stated_rate;  // the format block's rate as written, for the slot's record
+    uint8_t* samples;      // malloc'ed, `size` bytes: the data chunk, silent past `held`
+    uint32_t held;         // bytes of it the file holds
+    uint32_t size;
+};
+
+// The layout the format block describes. A field counts only where the format chunk
+// holds it, and a field that is 0 or missing takes the buffers' own value, so a block
+// that describes nothing plays its bytes as they are.
+sound::SampleLayout layout_of(const uint8_t* format, uint32_t format_size)
+{
+    sound::SampleLayout layout{sound::buffer_rate, 1, 8};
+    if (format_size >= 4 && read_le16(format + 2) != 0) {
+        layout.channels = read_le16(format + 2);
+    }
+    if (format_size >= 8 && read_le32(format + 4) != 0) {
+        layout.rate = read_le32(format + 4);
+    }
+    if (format_size >= 16 && read_le16(format + 14) != 0) {
+        layout.bits = read_le16(format + 14);
+    }
+    return layout;
+}
+
+// The samples and format of a RIFF WAVE file. Headers are read only inside the file,
+// and nothing is allocated past the largest buffer. Streaming writers leave sizes too
+// large (often 0xFFFFFFFF), and files get cut short: a RIFF chunk is taken to end with
+// the file at the latest, and a data chunk holds what the file has of it, the rest
+// silence; a data size no buffer can hold is a placeholder, and the samples are what
+// the file holds.
+bool read_wave(std::FILE* file, Wave& wave)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
         return false;
@@ -82,11 +111,8 @@ bool read_wave(std::FILE* file, uint8_t*& samples, uint32_t& size, uint32_t& rat
             return false;
         }
         const uint64_t end = riff + 8 + read_le32(header + 4);
-        if (end > file_size) {
-            return false;
-        }
         if (is_code(header, "RIFF") && is_code(header + 8, "WAVE")) {
-            riff_end = end;
+            riff_end = end < file_size ? end : file_size;
             break;
         }
         riff = end + (end & 1);
@@ -104,39 +130,48 @@ bool read_wave(std::FILE* file, uint8_t*& samples, uint32_t& size, uint32_t& rat
     if (!read_at(file, format_data, format, sizeof format) || read_le16(format) != 1) {
         return false;
     }
-    if (format_data + format_size > riff_end) {
+    wave.layout = layout_of(format, format_size);
+    wave.stated_rate = read_le32(format + 4);
+    if (wave.layout.bits > 32 ||
+        (!sound::is_buffer_format(wave.layout) &&
+         (wave.layout.rate < sound::lowest_file_rate || wave.layout.rate > sound::highest_file_rate))) {
         return false;
     }
 
-    // The "data" chunk, past whatever other chunks come first.
+    // The "data" chunk, past whatever other chunks come first; a chunk that runs past
+    // the end leaves no room for one after it.
     uint64_t at = format_data + format_size + (format_size & 1);
     for (;;) {
         if (at + 8 > riff_end || !read_at(file, at, chunk, sizeof chunk)) {
             return false;
         }
-        const uint32_t length = read_le32(chunk + 4);
-        if (at + 8 + length > riff_end) {
-            return false;
-        }
         if (is_code(chunk, "data")) {
             break;
         }
-        at += 8 + length + (length & 1);
+        const uint32_t length = read_le32(chunk + 4);
+        at += 8 + static_cast<uint64_t>(length) + (length & 1);
     }
-    size = read_le32(chunk + 4);
-    if (size == 0 || size > platform::sound_max_buffer_bytes) {
+    const uint32_t stated = read_le32(chunk + 4);
+    const uint64_t in_file = file_size - (at + 8);
+    const uint64_t held = stated < in_file ? stated : in_file;
+    if (stated <= platform::sound_max_buffer_bytes) {
+        wave.size = stated;
+    } else if (held < stated && held <= platform::sound_max_buffer_bytes) {
+        wave.size = static_cast<uint32_t>(held);
+    } else {
         return false;
     }
-    samples = static_cast<uint8_t*>(std::malloc(size));
-    if (samples == nullptr) {
+    if (wave.size == 0) {
         return false;
     }
-    if (std::fread(samples, 1, size, file) != size) {
-        std::free(samples);
-        samples = nullptr;
+    wave.samples = static_cast<uint8_t*>(std::malloc(wave.size));
+    if (wave.samples == nullptr) {
         return false;
     }
-    rate = read_le32(format + 4);
+    // A read cut short by the system counts as the end of the file.
+    wave.held = static_cast<uint32_t>(std::fread(wave.samples, 1, static_cast<size_t>(held), file));
+    const int silence = sound::sample_bytes(wave.layout) == 1 ? 128 : 0;
+    std::memset(wave.samples + wave.held, silence, wave.size - wave.held);
     return true;
 }
 
@@ -205,21 +240,31 @@ int DSound_Load_WAV(const char* filename, int control_flags)
     if (file == nullptr) {
         return -1;
     }
-    uint8_t* samples = nullptr;
-    uint32_t size = 0;
-    uint32_t file_rate = 0;
-    const bool read = read_wave(file, samples, size, file_rate);
+    Wave wave{};
+    const bool read = read_wave(file, wave);
     std::fclose(file);
     if (!read) {
         return -1;
+    }
+    // Every buffer is unsigned 8-bit mono at 11,025 samples a second; other samples are
+    // converted to it once, here.
+    uint8_t* samples = wave.samples;
+    uint32_t size = wave.size;
+    if (!sound::is_buffer_format(wave.layout)) {
+        samples = sound::convert_samples(wave.layout, wave.samples, wave.held, wave.size,
+                                         platform::sound_max_buffer_bytes, size);
+        std::free(wave.samples);
+        if (samples == nullptr) {
+            return -1;
+        }
     }
 
     pcmwf = platform::SoundFormat{};
     pcmwf.format_tag = 1;
     pcmwf.channels = 1;
-    pcmwf.samples_per_sec = buffer_rate;
+    pcmwf.samples_per_sec = sound::buffer_rate;
     pcmwf.block_align = 1;
-    pcmwf.avg_bytes_per_sec = buffer_rate * pcmwf.block_align;
+    pcmwf.avg_bytes_per_sec = sound::buffer_rate * pcmwf.block_align;
     pcmwf.bits_per_sample = 8;
     pcmwf.extra_size = 0;
 
@@ -237,7 +282,7 @@ int DSound_Load_WAV(const char* filename, int control_flags)
         return -1;
     }
     std::free(samples);
-    sound_fx[id] = pcm_sound_typ{buffer, SOUND_READY, static_cast<int>(file_rate), static_cast<int>(size), id};
+    sound_fx[id] = pcm_sound_typ{buffer, SOUND_READY, static_cast<int>(wave.stated_rate), static_cast<int>(size), id};
     return id;
 }
 

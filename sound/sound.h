@@ -46,7 +46,7 @@ struct pcm_sound_typ {
     platform::SoundBuffer* sound_buffer;  // the samples; null when the slot holds none
     int state;                            // SOUND_EMPTY or SOUND_READY
     int rate;                             // samples per second the file said (not used for playing)
-    int size;                             // bytes of samples
+    int size;                             // bytes of samples in the buffer
     int id;                               // the slot's own index
 };
 
@@ -57,9 +57,10 @@ extern platform::SoundBufferDesc dsbd;          // description of the last buffe
 
 int DSound_Init();             // opens the device (first call only) and empties the table; 1 / 0
 int DSound_Shutdown();         // stops and releases every sound and the device; 1
-// Loads an 8-bit mono PCM WAV file; it plays at 11,025 samples per second whatever
-// the file says. control_flags: DSBCAPS_CTRL... for the setters to work (the game
-// passes 224, all three). The new sound id, or -1.
+// Loads a PCM WAV file into a buffer of unsigned 8-bit mono samples at 11,025 a
+// second: such files as they are, others (up to 32 bits, any number of channels,
+// 1,000 to 768,000 samples a second) converted at load. control_flags: DSBCAPS_CTRL...
+// for the setters to work (the game passes 224, all three). The new sound id, or -1.
 int DSound_Load_WAV(const char* filename, int control_flags);
 int DSound_Replicate_Sound(int source_id);  // a second sound playing the same samples; id or -1
 // Plays from the beginning (a playing sound restarts); flags DSBPLAY_LOOPING repeats.

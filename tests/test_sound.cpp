@@ -1,10 +1,12 @@
-// Sound effects: the table and its ids, the WAV reader's rules and its refusals, and
-// what playing, looping, stopping, volume and duplicates do to the frames the mixer
+// Sound effects: the table and its ids, the WAV reader's rules and its refusals, files
+// cut short, samples of other formats converted to the buffers' one format, and what
+// playing, looping, stopping, volume and duplicates do to the frames the mixer
 // produces on the headless backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,7 @@ using reef_test::Bytes;
 using reef_test::chunk;
 using reef_test::format_block;
 using reef_test::left;
+using reef_test::put_le;
 using reef_test::riff_wave;
 using reef_test::wave_file;
 
@@ -58,6 +61,97 @@ std::vector<int16_t> render(uint32_t ms)
     platform::headless::audio_record(true);
     platform::clock_idle(ms);
     return platform::headless::audio_recorded();
+}
+
+// The samples a sound's buffer holds.
+Bytes buffer_of(int id)
+{
+    Bytes out;
+    platform::SoundLock lock{};
+    if (!platform::sound_lock(sound_fx[id].sound_buffer, 0, static_cast<uint32_t>(sound_fx[id].size), lock)) {
+        ADD_FAILURE() << "sound " << id << " cannot be locked";
+        return out;
+    }
+    out.assign(lock.first, lock.first + lock.first_bytes);
+    if (lock.second != nullptr) {
+        out.insert(out.end(), lock.second, lock.second + lock.second_bytes);
+    }
+    platform::sound_unlock(sound_fx[id].sound_buffer, lock);
+    return out;
+}
+
+// PCM samples of `bits` (8, 16, 24 or 32) in `channels` channels at `rate`: `seconds`
+// of a sine of `frequency` at `amplitude` (of full scale), the same in every channel.
+Bytes tone(uint32_t rate, uint16_t channels, uint16_t bits, double frequency, double amplitude, double seconds)
+{
+    const double pi = 3.14159265358979323846;
+    Bytes out;
+    const auto frames = static_cast<size_t>(std::lround(rate * seconds));
+    for (size_t i = 0; i < frames; ++i) {
+        const double value = amplitude * std::sin(2 * pi * frequency * static_cast<double>(i) / rate);
+        for (uint16_t c = 0; c < channels; ++c) {
+            if (bits == 8) {
+                out.push_back(static_cast<uint8_t>(128 + std::lround(127 * value)));
+            } else {
+                const double full = std::ldexp(1.0, bits - 1) - 1;
+                put_le(out, static_cast<uint32_t>(static_cast<int32_t>(std::llround(full * value))), bits / 8);
+            }
+        }
+    }
+    return out;
+}
+
+Bytes wave_of(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples)
+{
+    return riff_wave({chunk("fmt ", format_block(1, rate, channels, bits)), chunk("data", samples)});
+}
+
+// The left channel of frames [first, first + count) through a Hann window.
+std::vector<double> windowed(const std::vector<int16_t>& frames, size_t first, size_t count)
+{
+    const double pi = 3.14159265358979323846;
+    std::vector<double> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = (0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(count))) * left(frames, first + i);
+    }
+    return out;
+}
+
+// Amplitude of a tone of `frequency` in windowed frames (Goertzel's recurrence).
+double amplitude_at(const std::vector<double>& samples, double frequency)
+{
+    const double pi = 3.14159265358979323846;
+    const double coefficient = 2 * std::cos(2 * pi * frequency / 44100);
+    double s1 = 0;
+    double s2 = 0;
+    for (const double sample : samples) {
+        const double s0 = sample + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    // The window passes half of a steady tone.
+    return 4 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size());
+}
+
+// The frequency between 20 Hz and 5,500 Hz where the spectrum of the windowed frames
+// peaks: a scan in steps of 5 Hz, then one in steps of 0.25 Hz around the best.
+double dominant_frequency(const std::vector<double>& samples)
+{
+    double best = 20;
+    double best_amplitude = -1;
+    const auto scan = [&](double from, double to, double step) {
+        for (double f = from; f <= to; f += step) {
+            const double a = amplitude_at(samples, f);
+            if (a > best_amplitude) {
+                best = f;
+                best_amplitude = a;
+            }
+        }
+    };
+    scan(20, 5500, 5);
+    scan(best - 5, best + 5, 0.25);
+    return best;
 }
 
 class SoundTest : public ::testing::Test {
@@ -104,11 +198,13 @@ TEST_F(SoundTest, LoadsTakeTheLowestFreeSlot)
 
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
 {
-    const int id = load("rate.wav", riff_wave({chunk("fmt ", format_block(1, 22050, 1, 16)), chunk("data", Bytes(300, 128))}), 0x40);
+    // The slot keeps the rate the file said; its size is the buffer's, here the 300
+    // samples at 22,050 brought to 11,025.
+    const int id = load("rate.wav", wave_file(Bytes(300, 128), 22050), 0x40);
     ASSERT_EQ(0, id);
     EXPECT_EQ(SOUND_READY, sound_fx[id].state);
     EXPECT_EQ(22050, sound_fx[id].rate);
-    EXPECT_EQ(300, sound_fx[id].size);
+    EXPECT_EQ(150, sound_fx[id].size);
     EXPECT_EQ(0, sound_fx[id].id);
     EXPECT_NE(nullptr, sound_fx[id].sound_buffer);
     EXPECT_EQ(1, pcmwf.format_tag);
@@ -119,7 +215,7 @@ TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
     EXPECT_EQ(8, pcmwf.bits_per_sample);
     EXPECT_EQ(0, pcmwf.extra_size);
     EXPECT_EQ(static_cast<uint32_t>(0x40 | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE), dsbd.flags);
-    EXPECT_EQ(300u, dsbd.buffer_bytes);
+    EXPECT_EQ(150u, dsbd.buffer_bytes);
     EXPECT_EQ(&pcmwf, dsbd.format);
 }
 
@@ -130,12 +226,6 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
     Bytes starts_with_one(20, 0);
     starts_with_one[0] = 1;
     Bytes valid = wave_file(samples);
-    // Cut inside the samples, with the RIFF size telling the truth about the rest.
-    Bytes truncated = valid;
-    truncated.resize(valid.size() - 10);
-    truncated[4] = static_cast<uint8_t>(truncated.size() - 8);
-    Bytes riff_too_long = valid;
-    riff_too_long[4] += 20;
     Bytes ends_in_format = riff_wave({chunk("fmt ", pcm)});
     ends_in_format.resize(20 + 10);
     ends_in_format[4] = 22;
@@ -157,13 +247,17 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
         {"18-byte format block", riff_wave({chunk("fmt ", [&pcm] { Bytes f = pcm; f.push_back(0); f.push_back(0); return f; }()), chunk("data", samples)}), true},
         {"RIFF after another top-level chunk", junk_first, true},
         {"not PCM", riff_wave({chunk("fmt ", format_block(3, 11025)), chunk("data", samples)}), false},
+        {"extensible format block", riff_wave({chunk("fmt ", format_block(0xFFFE, 11025)), chunk("data", samples)}), false},
+        {"more than 32 bits", wave_of(11025, 1, 40, Bytes(100, 0)), false},
+        {"less than a frame", wave_of(11025, 2, 16, Bytes(3, 0)), false},
+        {"rate too low to convert", wave_file(samples, 999), false},
+        {"rate too high to convert", wave_file(samples, 768001), false},
+        {"converted past the largest buffer", riff_wave({chunk("fmt ", format_block(1, 1000)), chunk("data", samples, 16u << 20)}), false},
         {"no data chunk", riff_wave({chunk("fmt ", pcm), chunk("LIST", Bytes(10, 7))}), false},
         {"empty data", riff_wave({chunk("fmt ", pcm), chunk("data", Bytes())}), false},
         {"not WAVE", riff_wave({chunk("fmt ", pcm), chunk("data", samples)}, "AVI "), false},
         {"not RIFF", [&valid] { Bytes b = valid; b[3] = 'X'; return b; }(), false},
-        {"data past the end", truncated, false},
-        {"4 GB of data", riff_wave({chunk("fmt ", pcm), chunk("data", samples, 0xFFFFFFFF)}), false},
-        {"RIFF past the end", riff_too_long, false},
+        {"a chunk before the data past the end", riff_wave({chunk("fmt ", pcm), chunk("LIST", Bytes(4, 7), 100), chunk("data", samples)}), false},
         {"format block cut short", ends_in_format, false},
         {"format chunk past its parent", riff_wave({chunk("fmt ", pcm, 5000), chunk("data", samples)}), false},
         {"empty file", Bytes(), false},
@@ -281,25 +375,206 @@ TEST_F(SoundTest, ADuplicatePlaysAtTheSameTimeAsItsSource)
     EXPECT_EQ(4408 - 882 - 1, reef_test::last_sound(out));  // the rest of the copy's 4,408 frames
 }
 
-TEST_F(SoundTest, BuffersPlayAtElevenKilohertzWhateverTheFileSays)
+TEST_F(SoundTest, FilesOfOtherFormatsPlayAtTheirOwnSpeed)
 {
-    // 2,205 samples said to be 0.1 s at 22,050 play for 0.2 s.
+    // 2,205 samples at 22,050 become 1,103 at 11,025 and play for 0.1 s.
     const int fast = load("fast.wav", wave_file(Bytes(2205, 228), 22050));
     ASSERT_EQ(0, fast);
     EXPECT_EQ(22050, sound_fx[fast].rate);
+    EXPECT_EQ(1103, sound_fx[fast].size);
     ASSERT_EQ(1, DSound_Play(fast, 0, 0, 0, 0));
-    EXPECT_EQ(8819, reef_test::last_sound(render(300)));
+    EXPECT_NEAR(4411, reef_test::last_sound(render(300)), 4);
 
-    // A 16-bit file is played as 8-bit data: 100 frames are 200 samples.
-    const int wide = load("wide.wav", riff_wave({chunk("fmt ", format_block(1, 11025, 1, 16)), chunk("data", Bytes(200, 228))}));
+    // 100 frames of 16 bits are 100 samples, not 200.
+    const int wide = load("wide.wav", wave_of(11025, 1, 16, Bytes(200, 228)));
     ASSERT_EQ(1, wide);
+    EXPECT_EQ(100, sound_fx[wide].size);
     ASSERT_EQ(1, DSound_Play(wide, 0, 0, 0, 0));
-    EXPECT_EQ(799, reef_test::last_sound(render(30)));
+    EXPECT_EQ(399, reef_test::last_sound(render(30)));
 
     // DSound_Set_Freq changes the rate it plays at.
     ASSERT_EQ(1, DSound_Set_Freq(fast, 44100));
     ASSERT_EQ(1, DSound_Play(fast, 0, 0, 0, 0));
-    EXPECT_EQ(2204, reef_test::last_sound(render(100)));
+    EXPECT_NEAR(1102, reef_test::last_sound(render(100)), 1);
+}
+
+// The done-when of converting at load: what every current tool writes by default, a
+// 16-bit stereo file at 44,100 Hz, comes out of the mixer as the tone it holds, at its
+// length and loudness; so do other common layouts.
+TEST_F(SoundTest, ConvertedFilesSoundAsTheToneTheyHold)
+{
+    struct Case {
+        uint32_t rate;
+        uint16_t channels;
+        uint16_t bits;
+        double frequency;
+    };
+    const Case cases[] = {{44100, 2, 16, 440}, {44100, 2, 16, 1000}, {48000, 2, 16, 440}, {22050, 1, 8, 440},
+                          {8000, 1, 16, 1000}, {96000, 2, 24, 440},  {32000, 1, 32, 700}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels, " +
+                                 std::to_string(c.bits) + " bits, " + std::to_string(c.frequency) + " Hz";
+        // A second of the tone at half of full scale: +-64 in 8 bits, +-16,384 out.
+        const int id = load("tone.wav", wave_of(c.rate, c.channels, c.bits, tone(c.rate, c.channels, c.bits, c.frequency, 0.5, 1.0)));
+        ASSERT_EQ(0, id) << what;
+        EXPECT_EQ(static_cast<int>(c.rate), sound_fx[id].rate) << what;
+        EXPECT_NEAR(11025, sound_fx[id].size, 1) << what;
+        ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0)) << what;
+        const std::vector<int16_t> out = render(1100);
+        EXPECT_NEAR(44100, reef_test::last_sound(out), 8) << what;
+        const std::vector<double> middle = windowed(out, 4410, 22050);
+        const double found = dominant_frequency(middle);
+        EXPECT_NEAR(c.frequency, found, 0.02 * c.frequency) << what;
+        EXPECT_NEAR(16384, amplitude_at(middle, found), 1200) << what;
+        DSound_Delete_Sound(id);
+    }
+}
+
+TEST_F(SoundTest, ConversionRoundsToTheNearestEightBitSample)
+{
+    // 16 bits to 8: the nearest of the 256 levels (halves away from the middle),
+    // clamped at the top.
+    const int16_t wide[] = {-32768, -129, -128, -1, 0, 127, 128, 12800, 32767};
+    const Bytes narrow = {0, 127, 127, 128, 128, 128, 129, 178, 255};
+    Bytes pcm16;
+    Bytes pcm24;
+    Bytes pcm32;
+    for (const int16_t value : wide) {
+        put_le(pcm16, static_cast<uint16_t>(value), 2);
+        put_le(pcm24, static_cast<uint32_t>(value * 256), 3);
+        put_le(pcm32, static_cast<uint32_t>(value * 65536), 4);
+    }
+    // Stereo: the mean of the two channels, rounded the same way.
+    const Bytes stereo8 = {228, 28, 200, 100, 255, 255, 0, 1, 129, 128};
+    const Bytes mean8 = {128, 150, 255, 0, 129};
+    Bytes stereo16;
+    for (const int value : {-300, 100, 32767, 32767, -32768, -32768}) {
+        put_le(stereo16, static_cast<uint16_t>(value), 2);
+    }
+    const Bytes mean16 = {128, 255, 0};
+    // Three channels of 16 bits: (25,600 + 0 - 256) / 3 is 8,448, 33 in 8 bits.
+    Bytes three16;
+    for (const int value : {25600, 0, -256}) {
+        put_le(three16, static_cast<uint16_t>(value), 2);
+    }
+    // 8-bit mono at 11,025 is taken byte for byte, every value.
+    Bytes every(256);
+    for (int i = 0; i < 256; ++i) {
+        every[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
+    }
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"8-bit mono", wave_file(every), every},
+        {"16-bit mono", wave_of(11025, 1, 16, pcm16), narrow},
+        {"24-bit mono", wave_of(11025, 1, 24, pcm24), narrow},
+        {"32-bit mono", wave_of(11025, 1, 32, pcm32), narrow},
+        {"8-bit stereo", wave_of(11025, 2, 8, stereo8), mean8},
+        {"16-bit stereo", wave_of(11025, 2, 16, stereo16), mean16},
+        {"16-bit, three channels", wave_of(11025, 3, 16, three16), Bytes{161}},
+        {"16-bit with a partial last frame", wave_of(11025, 2, 16, [&stereo16] { Bytes b = stereo16; b.push_back(9); return b; }()), mean16},
+    };
+    for (const Case& c : cases) {
+        const int id = load("exact.wav", c.file);
+        ASSERT_EQ(0, id) << c.what;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), sound_fx[id].size) << c.what;
+        EXPECT_EQ(c.expected, buffer_of(id)) << c.what;
+        DSound_Delete_Sound(id);
+    }
+}
+
+TEST_F(SoundTest, ResamplingFiltersOutWhatElevenKilohertzCannotHold)
+{
+    // A loud 8 kHz tone lies above the 5,512 Hz that 11,025 samples a second hold:
+    // dropping samples would fold it down to 3,025 Hz at full strength; filtered, it
+    // is gone. Below that limit, a 3 kHz tone keeps its strength.
+    const int high = load("high.wav", wave_of(44100, 1, 16, tone(44100, 1, 16, 8000, 0.9, 0.5)));
+    ASSERT_EQ(0, high);
+    const Bytes filtered = buffer_of(high);
+    ASSERT_EQ(5513u, filtered.size());
+    int loudest = 0;
+    for (size_t i = 100; i < filtered.size() - 100; ++i) {
+        loudest = std::max(loudest, std::abs(filtered[i] - 128));
+    }
+    EXPECT_LE(loudest, 1);
+
+    const int kept = load("kept.wav", wave_of(48000, 2, 16, tone(48000, 2, 16, 3000, 0.9, 0.5)));
+    ASSERT_EQ(1, kept);
+    const Bytes passed = buffer_of(kept);
+    loudest = 0;
+    for (size_t i = 100; i < passed.size() - 100; ++i) {
+        loudest = std::max(loudest, std::abs(passed[i] - 128));
+    }
+    EXPECT_NEAR(114, loudest, 3);
+}
+
+TEST_F(SoundTest, FilesCutShortLoadWithASilentTail)
+{
+    const Bytes samples = [] {
+        Bytes b(64);
+        for (size_t i = 0; i < b.size(); ++i) {
+            b[i] = static_cast<uint8_t>(3 * i + 1);
+        }
+        return b;
+    }();
+    const Bytes valid = wave_file(samples);
+    // Cut inside the samples, the RIFF size telling the truth about what is left.
+    Bytes cut = valid;
+    cut.resize(valid.size() - 10);
+    cut[4] = static_cast<uint8_t>(cut.size() - 8);
+    Bytes cut_riff_long = valid;
+    cut_riff_long.resize(valid.size() - 10);
+    // A RIFF size past the end of the file, as streaming writers leave it.
+    Bytes riff_long = valid;
+    riff_long[4] += 20;
+    Bytes riff_unknown = valid;
+    std::fill(riff_unknown.begin() + 4, riff_unknown.begin() + 8, 0xFF);
+    // The data header is the last thing in the file.
+    const Bytes no_samples = riff_wave({chunk("fmt ", format_block(1, 11025)), chunk("data", Bytes(), 40)});
+    // Both sizes left at 0xFFFFFFFF by a writer that could not go back: the samples
+    // are what the file holds.
+    Bytes streamed = riff_wave({chunk("fmt ", format_block(1, 11025)), chunk("data", samples, 0xFFFFFFFF)});
+    std::fill(streamed.begin() + 4, streamed.begin() + 8, 0xFF);
+    // 16 bits: 200 frames said, 50 there.
+    Bytes wide;
+    for (int i = 0; i < 50; ++i) {
+        put_le(wide, static_cast<uint16_t>(i * 512), 2);
+    }
+    const Bytes cut_wide = riff_wave({chunk("fmt ", format_block(1, 11025, 1, 16)), chunk("data", wide, 400)});
+
+    Bytes cut_expected(samples.begin(), samples.end() - 10);
+    cut_expected.resize(64, 128);
+    Bytes wide_expected;
+    for (int i = 0; i < 50; ++i) {
+        wide_expected.push_back(static_cast<uint8_t>(128 + 2 * i));
+    }
+    wide_expected.resize(200, 128);
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"data past the end", cut, cut_expected},
+        {"data and RIFF past the end", cut_riff_long, cut_expected},
+        {"RIFF past the end", riff_long, samples},
+        {"RIFF of unknown size", riff_unknown, samples},
+        {"no samples at all", no_samples, Bytes(40, 128)},
+        {"streamed", streamed, samples},
+        {"16-bit data past the end", cut_wide, wide_expected},
+    };
+    for (const Case& c : cases) {
+        const int id = load("short.wav", c.file);
+        ASSERT_EQ(0, id) << c.what;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), sound_fx[id].size) << c.what;
+        EXPECT_EQ(c.expected, buffer_of(id)) << c.what;
+        DSound_Delete_Sound(id);
+    }
 }
 
 TEST_F(SoundTest, AnotherInitStopsAndDropsEverySound)
