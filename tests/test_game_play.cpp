@@ -216,13 +216,18 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
 // The falling sprites start at x = rand() % 600 from the standard library's unseeded
 // generator: nuke barrels 583, 286, 177, oil barrels 115, 593, 535, bubble 586, token
 // 492; the next respawns take 249, 421, ... Each test checks the positions it relies on.
+// These numbers are glibc's rand() sequence (1804289383, 846930886, ...), hard-coded:
+// built on another C library the game places its sprites elsewhere, and the tests that
+// rely on them fail, starting here.
+const char* const glibc_rand = "expected from glibc's rand() sequence";
+
 void expect_start_positions(const GameRun& run)
 {
     ASSERT_FALSE(run.trace.empty());
-    EXPECT_EQ(177, at(run, 1, "nuke.2.x"));
-    EXPECT_EQ(115, at(run, 1, "oil.0.x"));
-    EXPECT_EQ(586, at(run, 1, "bubble.x"));
-    EXPECT_EQ(492, at(run, 1, "token.x"));
+    EXPECT_EQ(177, at(run, 1, "nuke.2.x")) << glibc_rand;
+    EXPECT_EQ(115, at(run, 1, "oil.0.x")) << glibc_rand;
+    EXPECT_EQ(586, at(run, 1, "bubble.x")) << glibc_rand;
+    EXPECT_EQ(492, at(run, 1, "token.x")) << glibc_rand;
 }
 
 // Passes where `key` changed, with the change.
@@ -305,7 +310,7 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
                                  "--frames 230 --audio bubble.wav", "bubble");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
-    EXPECT_EQ(249, at(run, 106, "bubble.x"));
+    EXPECT_EQ(249, at(run, 106, "bubble.x")) << glibc_rand;
     const auto shield = changes(run, "shield", 2, 230);
     ASSERT_EQ(1u, shield.size());
     const long caught = shield[0].first;
@@ -323,7 +328,7 @@ TEST(GameRules, TokenSpeedsUpTheNextBarrel)
                                  "--frames 240", "token");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
-    EXPECT_EQ(421, at(run, 106, "token.x"));
+    EXPECT_EQ(421, at(run, 106, "token.x")) << glibc_rand;
     const auto ladder = changes(run, "speedtype", 2, 240);
     ASSERT_EQ(1u, ladder.size());
     const long caught = ladder[0].first;

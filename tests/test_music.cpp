@@ -106,9 +106,14 @@ TEST_F(MusicTest, ASongIsStoppedUntilPlayedAndPlaysUntilItsEnd)
     EXPECT_EQ(0, reef_test::peak(render(50), 512));
 }
 
+// Without a soundfont songs play silently, so this is skipped; where there must be one
+// (REEF_REQUIRE_SOUNDFONT=1: scripts/test installs it and sets this) it fails instead.
 TEST_F(MusicTest, TheMusicReachesTheOutput)
 {
     if (!soundfont_here()) {
+        const char* required = std::getenv("REEF_REQUIRE_SOUNDFONT");
+        ASSERT_FALSE(required != nullptr && std::string(required) == "1")
+            << "REEF_REQUIRE_SOUNDFONT=1, but there is no soundfont at REEF_SOUNDFONT or /usr/share/sounds/sf2/TimGM6mb.sf2";
         GTEST_SKIP() << "no TimGM6mb soundfont here";
     }
     const int id = load("long.mid", note_song(1920));
@@ -194,13 +199,15 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(b));
 
     // Stopping a song that is not the active one still clears the active id; b plays
-    // on, and starting c then stops nothing in the table.
+    // on, and starting c then does not stop it through the table. The engine plays one
+    // song at a time, though: starting c ends b there, and b's status says so.
     EXPECT_EQ(1, DMusic_Stop(a));
     EXPECT_EQ(-1, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(b));
     ASSERT_EQ(1, DMusic_Play(c));
     EXPECT_EQ(c, dm_active_id);
-    EXPECT_EQ(SONG_PLAYING, dm_midi[b].state);
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(b));
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(c));
 
     // Stopping a stopped song.
     EXPECT_EQ(1, DMusic_Stop(a));
