@@ -251,6 +251,45 @@ void write_waves(const std::string& dir)
     const Bytes wave = riff_wave({chunk("fmt ", format), chunk("data", ramp(50))});
     leading.insert(leading.end(), wave.begin(), wave.end());
     write(dir + "/leading_chunk.wav", leading);
+
+    // Layouts converted at load: every sample width, more channels, other rates, each a
+    // few hundred frames of a sawtooth.
+    struct Layout {
+        const char* name;
+        uint32_t rate;
+        uint16_t channels;
+        uint16_t bits;
+    };
+    const Layout layouts[] = {{"pcm16_stereo_44100", 44100, 2, 16}, {"pcm16_mono_48000", 48000, 1, 16},
+                              {"pcm24_stereo_96000", 96000, 2, 24}, {"pcm32_mono_32000", 32000, 1, 32},
+                              {"pcm8_mono_8000", 8000, 1, 8},       {"pcm12_three_channels_11025", 11025, 3, 12},
+                              {"pcm8_stereo_22050", 22050, 2, 8}};
+    for (const Layout& layout : layouts) {
+        const uint32_t bytes = (layout.bits + 7u) / 8u;
+        Bytes samples;
+        for (uint32_t i = 0; samples.size() + layout.channels * bytes <= 1600; ++i) {
+            for (uint16_t c = 0; c < layout.channels; ++c) {
+                const uint32_t level = ((i * 7 + c * 13) % 64) * (bytes == 1 ? 4u : 1024u);
+                put_le(samples, bytes == 1 ? level : (level - 32768u) << (8 * (bytes - 2)), static_cast<int>(bytes));
+            }
+        }
+        write(dir + "/" + layout.name + ".wav",
+              riff_wave({chunk("fmt ", format_block(1, layout.rate, layout.channels, layout.bits)), chunk("data", samples)}));
+    }
+
+    // Files as streaming writers and cut downloads leave them: sizes past the end.
+    Bytes cut = riff_wave({chunk("fmt ", format), chunk("data", ramp(120))});
+    cut.resize(cut.size() - 40);
+    write(dir + "/data_past_the_end.wav", cut);
+    Bytes cut_wide = riff_wave({chunk("fmt ", format_block(1, 44100, 2, 16)), chunk("data", ramp(400))});
+    cut_wide.resize(cut_wide.size() - 100);
+    write(dir + "/pcm16_data_past_the_end.wav", cut_wide);
+    Bytes streamed = riff_wave({chunk("fmt ", format), chunk("data", ramp(90), 0xFFFFFFFF)});
+    for (size_t i = 4; i < 8; ++i) {
+        streamed[i] = 0xFF;
+    }
+    write(dir + "/streamed_sizes_unknown.wav", streamed);
+    write(dir + "/data_header_only.wav", riff_wave({chunk("fmt ", format), chunk("data", Bytes(), 300)}));
 }
 
 // --- Palette files ------------------------------------------------------------------
