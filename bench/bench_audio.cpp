@@ -3,11 +3,20 @@
 //                       beside a plain clamped sum of 16 streams already at the output rate;
 //   mix_song_1s         one second of the game's song with its two effects through the
 //                       mixer, beside FluidSynth rendering the same song on its own.
+//   load_wav_44k_16bit_stereo_1s
+//                       DSound_Load_WAV of a second of 16-bit stereo at 44,100 Hz, the
+//                       format tools write by default, converted to the buffers' 8-bit
+//                       mono at 11,025 Hz; beside reading the file's bytes, and beside
+//                       loading the same second already in the buffers' format.
 // The song is the one make_assets writes (<build>/data/Sounds/bd.mid, or REEF_BENCH_SONG).
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +24,7 @@
 #include "platform/audio.h"
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/sound.h"
 
 namespace {
@@ -180,12 +190,119 @@ void mix_song_fluid_write_s16(benchmark::State& state)
     delete_fluid_settings(settings);
 }
 
+// A second of a 440 Hz tone as a WAV file of the given layout, written once per
+// process and removed at its end.
+std::string tone_file(uint32_t rate, uint16_t channels, uint16_t bits)
+{
+    const std::string path = "/tmp/reef_bench_tone_" + std::to_string(getpid()) + "_" + std::to_string(rate) + "_" +
+                             std::to_string(channels) + "x" + std::to_string(bits) + ".wav";
+    const uint32_t bytes = bits / 8u;
+    const uint32_t data_bytes = rate * channels * bytes;
+    std::vector<uint8_t> file;
+    const auto put = [&file](uint32_t value, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        }
+    };
+    const auto code = [&file](const char* text) { file.insert(file.end(), text, text + 4); };
+    code("RIFF");
+    put(36 + data_bytes, 4);
+    code("WAVE");
+    code("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bytes, 4);
+    put(channels * bytes, 2);
+    put(bits, 2);
+    code("data");
+    put(data_bytes, 4);
+    for (uint32_t i = 0; i < rate; ++i) {
+        const double value = 0.5 * std::sin(2 * 3.14159265358979323846 * 440 * i / rate);
+        for (uint16_t c = 0; c < channels; ++c) {
+            put(bytes == 1 ? static_cast<uint32_t>(128 + std::lround(127 * value))
+                           : static_cast<uint32_t>(static_cast<int32_t>(std::lround(32767 * value))),
+                bytes);
+        }
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out != nullptr) {
+        std::fwrite(file.data(), 1, file.size(), out);
+        std::fclose(out);
+    }
+    return path;
+}
+
+std::vector<std::string> written_files;
+
+// DSound_Init needs a window for the sounds to belong to; made once.
+bool start_sound()
+{
+    static const bool started = [] {
+        const platform::WindowClass window_class{"REEFBENCH", platform::window_default_procedure, 0};
+        if (!platform::window_register_class(window_class)) {
+            return false;
+        }
+        main_window_handle = platform::window_create("REEFBENCH", "bench", 0, 0, 64, 64);
+        return main_window_handle != nullptr && DSound_Init() == 1;
+    }();
+    return started;
+}
+
+void load_wav(benchmark::State& state, uint32_t rate, uint16_t channels, uint16_t bits)
+{
+    const std::string path = tone_file(rate, channels, bits);
+    written_files.push_back(path);
+    if (!start_sound()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    for (auto _ : state) {
+        const int id = DSound_Load_WAV(path.c_str(), 0);
+        if (id < 0) {
+            state.SkipWithError(("cannot load " + path).c_str());
+            return;
+        }
+        DSound_Delete_Sound(id);
+    }
+}
+
+void load_wav_converted(benchmark::State& state)
+{
+    load_wav(state, 44100, 2, 16);
+}
+
+void load_wav_as_stored(benchmark::State& state)
+{
+    load_wav(state, 11025, 1, 8);
+}
+
+// The floor: opening the file and reading all of its bytes into a fresh buffer.
+void load_wav_fread(benchmark::State& state)
+{
+    const std::string path = tone_file(44100, 2, 16);
+    written_files.push_back(path);
+    const size_t size = 44 + 44100 * 4;
+    for (auto _ : state) {
+        auto* bytes = static_cast<uint8_t*>(std::malloc(size));
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes, 1, size, file));
+        std::fclose(file);
+        benchmark::ClobberMemory();
+        std::free(bytes);
+    }
+}
+
 } // namespace
 
 BENCHMARK(mix_16_effects_reef)->Name("mix_16_effects_1s/reef")->Unit(benchmark::kMicrosecond);
 BENCHMARK(mix_16_effects_plain_sum)->Name("mix_16_effects_1s/plain_sum")->Unit(benchmark::kMicrosecond);
 BENCHMARK(mix_song_reef)->Name("mix_song_1s/reef")->Unit(benchmark::kMillisecond);
 BENCHMARK(mix_song_fluid_write_s16)->Name("mix_song_1s/fluid_write_s16")->Unit(benchmark::kMillisecond);
+BENCHMARK(load_wav_converted)->Name("load_wav_44k_16bit_stereo_1s/reef")->Unit(benchmark::kMicrosecond);
+BENCHMARK(load_wav_fread)->Name("load_wav_44k_16bit_stereo_1s/fread")->Unit(benchmark::kMicrosecond);
+BENCHMARK(load_wav_as_stored)->Name("load_wav_44k_16bit_stereo_1s/as_stored_11k_8bit_mono")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -195,6 +312,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string& path : written_files) {
+        std::remove(path.c_str());
+    }
     platform::platform_shutdown();
     return 0;
 }
