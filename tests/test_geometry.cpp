@@ -94,7 +94,7 @@ TEST(SinCosTables, StartEmptyThenHoldTheSinglePrecisionValues)
     EXPECT_FLOAT_EQ(-8.742278e-08f, sin_look[180]);
     EXPECT_NE(0.0f, sin_look[360]);
     // Every entry: the angle rounded to float once, not after each operation. Rounded
-    // twice, 102 of the pairs differ, none of them among the entries above.
+    // twice, 102 of the 361 pairs come out a bit off, though none of those checked above.
     for (int a = 0; a <= 360; ++a) {
         ASSERT_EQ(reference_cos(a), cos_look[a]) << a;
         ASSERT_EQ(reference_sin(a), sin_look[a]) << a;

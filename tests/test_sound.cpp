@@ -398,9 +398,9 @@ TEST_F(SoundTest, FilesOfOtherFormatsPlayAtTheirOwnSpeed)
     EXPECT_NEAR(1102, reef_test::last_sound(render(100)), 1);
 }
 
-// The done-when of converting at load: what every current tool writes by default, a
-// 16-bit stereo file at 44,100 Hz, comes out of the mixer as the tone it holds, at its
-// length and loudness; so do other common layouts.
+// What every current tool writes by default, a 16-bit stereo file at 44,100 Hz, comes
+// out of the mixer as the tone it holds, at its length and loudness; so do other
+// common layouts.
 TEST_F(SoundTest, ConvertedFilesSoundAsTheToneTheyHold)
 {
     struct Case {
