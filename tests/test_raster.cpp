@@ -4,8 +4,11 @@
 // buffer whose pitch is wider than a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -167,6 +170,66 @@ TYPED_TEST(RasterDepth, ClippedLinesDrawOnlyTheClippedPart)
     }
     EXPECT_TRUE(this->buffer.guards_intact());
     EXPECT_EQ(0, this->buffer.changed_to_other_than(TypeParam::stored));
+}
+
+// The edges of the clip rectangle are inside it: a line lying on, or ending on, the
+// last row or column is drawn, all of it, like one on the first row or column.
+TYPED_TEST(RasterDepth, LinesOnTheEdgesOfTheClipRectangleAreDrawn)
+{
+    struct EdgeCase {
+        int x1, y1, x2, y2;     // the line as given
+        int cx1, cy1, cx2, cy2; // the part drawn
+    };
+    const EdgeCase screen[] = {
+        {0, 479, 639, 479, 0, 479, 639, 479},     // on the last row
+        {639, 0, 639, 479, 639, 0, 639, 479},     // on the last column
+        {639, 479, 639, 479, 639, 479, 639, 479}, // the last pixel alone
+        {320, -10, 320, 479, 320, 0, 320, 479},   // ends on the last row
+        {-10, 200, 639, 200, 0, 200, 639, 200},   // ends on the last column
+        {-10, 479, 700, 479, 0, 479, 639, 479},   // along the last row from outside
+        {639, 500, 639, -5, 639, 479, 639, 0},    // along the last column from outside
+        {700, 540, 639, 479, 639, 479, 639, 479}, // into the bottom-right corner
+        {0, 0, 639, 0, 0, 0, 639, 0},             // the first row and column, for contrast
+        {0, 479, 0, 0, 0, 479, 0, 0},
+    };
+    const EdgeCase smaller[] = {
+        {0, 149, 300, 149, 100, 149, 199, 149},
+        {199, 0, 199, 300, 199, 50, 199, 149},
+        {150, 100, 199, 149, 150, 100, 199, 149},
+    };
+    const auto check = [this](const EdgeCase& c) {
+        int x1 = c.x1;
+        int y1 = c.y1;
+        int x2 = c.x2;
+        int y2 = c.y2;
+        const std::string line = std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) +
+                                 "," + std::to_string(c.y2);
+        EXPECT_EQ(1, Clip_Line(x1, y1, x2, y2)) << line;
+        EXPECT_EQ(c.cx1, x1) << line;
+        EXPECT_EQ(c.cy1, y1) << line;
+        EXPECT_EQ(c.cx2, x2) << line;
+        EXPECT_EQ(c.cy2, y2) << line;
+
+        this->buffer.clear();
+        TypeParam::clip_line(c.x1, c.y1, c.x2, c.y2, TypeParam::color, this->buffer.memory(), this->buffer.lpitch());
+        // Every case is a row, a column or a diagonal: the drawn pixels are easy to list.
+        PixelSet expected;
+        const int steps = std::max(std::abs(c.cx2 - c.cx1), std::abs(c.cy2 - c.cy1));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = c.cx1 + (steps == 0 ? 0 : (c.cx2 - c.cx1) * i / steps);
+            const int y = c.cy1 + (steps == 0 ? 0 : (c.cy2 - c.cy1) * i / steps);
+            expected.insert({x, y});
+        }
+        EXPECT_EQ(expected, this->buffer.changed()) << line;
+        EXPECT_TRUE(this->buffer.guards_intact()) << line;
+    };
+    for (const EdgeCase& c : screen) {
+        check(c);
+    }
+    const ScopedClip clip(100, 199, 50, 149);
+    for (const EdgeCase& c : smaller) {
+        check(c);
+    }
 }
 
 struct RunCase {
