@@ -95,6 +95,26 @@ TEST_F(PaletteTest, AChangedEntryRecoloursTheScreenWithoutTouchingItsPixels)
     EXPECT_EQ(255, rgb[(240 * 640 + 320) * 3 + 2]);
 }
 
+TEST_F(PaletteTest, TheLastEntryIsSetShownAndReadBack)
+{
+    const PALETTEENTRY before = palette[254];
+    const PALETTEENTRY white = {255, 255, 255, PC_NOCOLLAPSE};
+    EXPECT_EQ(1, Set_Palette_Entry(255, &white));
+    PALETTEENTRY read = {};
+    EXPECT_EQ(1, Get_Palette_Entry(255, &read));
+    EXPECT_TRUE(same(white, read));
+    EXPECT_TRUE(same(white, device_entry(255)));
+    EXPECT_TRUE(same(before, palette[254]));
+
+    ASSERT_EQ(1, DDraw_Fill_Surface(lpddsprimary, 255));
+    std::vector<uint8_t> rgb(640 * 480 * 3);
+    ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+    const size_t last = (479 * 640 + 639) * 3;
+    EXPECT_EQ(255, rgb[last]);
+    EXPECT_EQ(255, rgb[last + 1]);
+    EXPECT_EQ(255, rgb[last + 2]);
+}
+
 TEST_F(PaletteTest, RotationMovesTheRangeUpOneAndWrapsTheTop)
 {
     PALETTEENTRY before[256];
