@@ -233,6 +233,106 @@ TEST_F(DisplayTest, WindowedFlipCopiesTheBackSurfaceOntoTheWindowsRectangle)
     DDraw_Unlock_Primary_Surface();
 }
 
+// Everywhere else the window sits at the origin, where its width and its right edge
+// are the same number; away from it they are not.
+TEST_F(DisplayTest, AWindowAwayFromTheOriginShowsThePictureWhereverItIsMoved)
+{
+    platform::headless::set_desktop_size(1280, 1024);
+    const platform::WindowClass away_class{"AWAY", reef_test::test_window_procedure, 0};
+    ASSERT_TRUE(platform::window_register_class(away_class));
+    platform::Window* window = platform::window_create("AWAY", "away", 100, 50, 640, 480);
+    ASSERT_NE(nullptr, window);
+    RECT rect{};
+    ASSERT_TRUE(platform::window_rect(window, rect));
+    EXPECT_EQ(100, rect.left);
+    EXPECT_EQ(50, rect.top);
+    EXPECT_EQ(740, rect.right);
+    EXPECT_EQ(530, rect.bottom);
+
+    main_window_handle = window;
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 1));
+    PALETTEENTRY colours[256] = {};
+    colours[9] = PALETTEENTRY{0, 0, 200, 0};
+    colours[3] = PALETTEENTRY{200, 0, 0, 0};
+    colours[4] = PALETTEENTRY{0, 200, 0, 0};
+    Set_Palette(colours);
+    // Water with a red top-left and a green bottom-right pixel.
+    DDraw_Fill_Surface(lpddsback, 9);
+    const RECT top_left{0, 0, 1, 1};
+    const RECT bottom_right{639, 479, 640, 480};
+    DDraw_Fill_Surface(lpddsback, 3, &top_left);
+    DDraw_Fill_Surface(lpddsback, 4, &bottom_right);
+
+    std::vector<uint8_t> rgb(640 * 480 * 3);
+    const auto expect_whole_picture = [&](const char* when) {
+        ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480)) << when;
+        EXPECT_EQ(200, rgb[0]) << when;
+        EXPECT_EQ(200, rgb[(479 * 640 + 639) * 3 + 1]) << when;
+        EXPECT_EQ(200, rgb[(240 * 640 + 320) * 3 + 2]) << when;
+        EXPECT_EQ(200, rgb[(479 * 640 + 638) * 3 + 2]) << when;
+    };
+    ASSERT_EQ(1, DDraw_Flip());
+    expect_whole_picture("at (100, 50)");
+
+    ASSERT_TRUE(platform::window_move(window, 500, 300));
+    ASSERT_TRUE(platform::window_rect(window, rect));
+    EXPECT_EQ(500, rect.left);
+    EXPECT_EQ(300, rect.top);
+    EXPECT_EQ(1140, rect.right);
+    EXPECT_EQ(780, rect.bottom);
+    ASSERT_EQ(1, DDraw_Flip());
+    expect_whole_picture("moved to (500, 300)");
+    uint8_t* desktop = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, desktop);
+    EXPECT_EQ(3, desktop[300 * primary_lpitch + 500]);
+    EXPECT_EQ(4, desktop[779 * primary_lpitch + 1139]);
+    DDraw_Unlock_Primary_Surface();
+}
+
+// The 5- and 6-bit channels of a 16-bit screen widen to full 8-bit intensities by
+// repeating their top bits: white stays white, the ramps reach 255 and start at 0.
+TEST_F(DisplayTest, SixteenBitPicturesAreShownWithFullRangeChannels)
+{
+    for (const int format : {16, 15}) {
+        platform::headless::set_16bit_format(format);
+        ASSERT_EQ(1, DDraw_Init(640, 480, 16, 0));
+        const bool is_565 = format == 16;
+        const int green_levels = is_565 ? 64 : 32;
+        const int green_shift = 5;
+        const int red_shift = is_565 ? 11 : 10;
+        uint8_t* pixels = DDraw_Lock_Back_Surface();
+        ASSERT_NE(nullptr, pixels);
+        const auto row = [&](int y) { return reinterpret_cast<uint16_t*>(pixels + y * back_lpitch); };
+        for (int x = 0; x < 640; ++x) {
+            row(0)[x] = is_565 ? 0xFFFF : 0x7FFF;
+            row(1)[x] = static_cast<uint16_t>((x % green_levels) << green_shift);
+            row(2)[x] = static_cast<uint16_t>((x % 32) << red_shift);
+            row(3)[x] = static_cast<uint16_t>(x % 32);
+        }
+        DDraw_Unlock_Back_Surface();
+        ASSERT_EQ(1, DDraw_Flip());
+
+        std::vector<uint8_t> rgb(640 * 480 * 3);
+        ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+        const auto at = [&](int x, int y, int channel) { return rgb[(static_cast<size_t>(y) * 640 + x) * 3 + channel]; };
+        EXPECT_EQ(255, at(639, 0, 0)) << format;
+        EXPECT_EQ(255, at(639, 0, 1)) << format;
+        EXPECT_EQ(255, at(639, 0, 2)) << format;
+        for (int level = 0; level < green_levels; ++level) {
+            const int green = is_565 ? (level << 2) | (level >> 4) : (level << 3) | (level >> 2);
+            EXPECT_EQ(green, at(level, 1, 1)) << format << " green " << level;
+            EXPECT_EQ(0, at(level, 1, 0) | at(level, 1, 2)) << format << " green " << level;
+        }
+        for (int level = 0; level < 32; ++level) {
+            const int full = (level << 3) | (level >> 2);
+            EXPECT_EQ(full, at(level, 2, 0)) << format << " red " << level;
+            EXPECT_EQ(full, at(level, 3, 2)) << format << " blue " << level;
+            EXPECT_EQ(0, at(level, 2, 1) | at(level, 2, 2) | at(level, 3, 0) | at(level, 3, 1)) << format << " " << level;
+        }
+        DDraw_Shutdown();
+    }
+}
+
 TEST_F(DisplayTest, WindowedFlipIsLimitedToTheVisibleWindow)
 {
     platform::headless::set_desktop_size(800, 600);
