@@ -6,12 +6,14 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/shell.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
+#include "sound/sound.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -21,8 +23,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(nullptr, getcwd(home, sizeof home));
-        ASSERT_TRUE(reef_test::write_game_data("rules_data", {}));
-        ASSERT_EQ(0, chdir("rules_data"));
+        const std::string data = reef.empty() ? "rules_data" : "rules_reef_data";
+        ASSERT_TRUE(reef_test::write_game_data(data, reef));
+        ASSERT_EQ(0, chdir(data.c_str()));
         platform::fault_clear();
         platform::headless::reset_input();
         platform::window_reset();
@@ -30,6 +33,14 @@ protected:
         ASSERT_TRUE(platform::window_register_class(window_class));
         main_window_handle = platform::window_create("WINCLASS1", "rules", 0, 0, 640, 480);
         ASSERT_NE(nullptr, main_window_handle);
+        // The sound library makes its device only once per process, and every test's
+        // Game_Shutdown releases it: the tests after the first get one back here.
+        DSound_Init();
+        if (lpds == nullptr) {
+            lpds = platform::audio_create();
+            ASSERT_NE(nullptr, lpds);
+            ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
+        }
         ASSERT_EQ(1, Game_Init(nullptr, 0));
         screenstate = SCREEN_PLAY;
     }
@@ -40,6 +51,7 @@ protected:
         ASSERT_EQ(0, chdir(home));
     }
     char home[PATH_MAX] = {};
+    std::vector<reef_test::Box> reef;  // obstacles in the play background
 };
 
 TEST_F(GameInProcess, TokenLadderSpeedsUpOilThenNukeBarrelsAndStopsAtTheLastRung)
@@ -93,6 +105,124 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(1, nukebarrels[0].anim_speed);
     EXPECT_EQ(15, getall.anim_speed);
     EXPECT_EQ(4.0f, bubbleup.yv);
+}
+
+// --- Across rounds and screens ---------------------------------------------------
+
+// One call of Game_Main with Enter held, as the player leaves the game-over screen.
+void press_enter()
+{
+    const int enter = platform::headless::key_code("ENTER");
+    platform::headless::press_key(enter);
+    Game_Main(nullptr, 0);
+    platform::headless::release_key(enter);
+}
+
+// Ends the round in the next play frame, with `score` points.
+void end_round_with(int score)
+{
+    thescore = score;
+    LifeSheild = 0;
+    Game_Main(nullptr, 0);
+}
+
+// The pixels of the status line's high-score text (x 450..639, rows 0..19) on `surface`.
+std::vector<uint8_t> high_score_strip(platform::Surface* surface)
+{
+    int pitch = 0;
+    const uint8_t* pixels = DDraw_Lock_Surface(surface, &pitch);
+    std::vector<uint8_t> strip;
+    for (int y = 0; pixels != nullptr && y < 20; ++y) {
+        strip.insert(strip.end(), pixels + y * pitch + 450, pixels + y * pitch + 640);
+    }
+    DDraw_Unlock_Surface(surface);
+    return strip;
+}
+
+TEST_F(GameInProcess, ALowerSecondRoundLeavesTheHighScoreOfTheFirst)
+{
+    highscore = 0;
+    end_round_with(30);
+    ASSERT_EQ(SCREEN_GAME_OVER, screenstate);
+    EXPECT_EQ(30, highscore);
+    EXPECT_EQ(0, thescore);
+    press_enter();
+    ASSERT_EQ(SCREEN_PLAY, screenstate);
+
+    end_round_with(10);
+    ASSERT_EQ(SCREEN_GAME_OVER, screenstate);
+    EXPECT_EQ(30, highscore);
+
+    // The next round's status line shows it. The falling sprites are moved out of the
+    // way of the text; the background under it is plain water.
+    press_enter();
+    for (BOB_TYP* falling : {&nukebarrels[0], &nukebarrels[1], &nukebarrels[2], &oilbarrels[0], &oilbarrels[1],
+                             &oilbarrels[2], &bubbleup, &getall}) {
+        Set_Pos_BOB(falling, 300, 250);
+    }
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SCREEN_PLAY, screenstate);
+    platform::Surface* expected = DDraw_Create_Surface(640, 480, 0, 0);
+    ASSERT_NE(nullptr, expected);
+    DDraw_Fill_Surface(expected, reef_test::fixture_water);
+    Draw_Text_GDI("High Score : 30", 450, 0, static_cast<COLORREF>(0x00FF00), expected);
+    EXPECT_TRUE(high_score_strip(expected) == high_score_strip(lpddsprimary)) << "the text differs";
+    platform::surface_release(expected);
+}
+
+// A reef across the screen at rows 400..409, which a nuke barrel at y 331 reaches in
+// the next frame.
+class GameWithReef : public GameInProcess {
+protected:
+    GameWithReef() { reef = {{0, 400, 640, 410}}; }
+
+    // The three nuke barrels reach the reef in the next frame: nine points of shield.
+    static void nukes_onto_the_reef()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Set_Pos_BOB(&nukebarrels[i], 100 + 150 * i, 331);
+        }
+    }
+};
+
+TEST_F(GameWithReef, TheRoundOverScreenStopsEitherSongAndTheWhaleCall)
+{
+    // The shield goes from 9 to 0 in one frame: the round ends while the first song plays.
+    LifeSheild = 9;
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SONG_PLAYING, DMusic_Status_MIDI(midi_ids[0]));
+    nukes_onto_the_reef();
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SCREEN_GAME_OVER, screenstate);
+    ASSERT_EQ(SONG_PLAYING, DMusic_Status_MIDI(midi_ids[0]));
+    Game_Main(nullptr, 0);
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(midi_ids[0]));
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(midi_ids[1]));
+
+    // The next round ends at a low shield, with the second song playing, in a frame that
+    // also catches the bubble: the whale call starts, and the round-end sound with it.
+    press_enter();
+    ASSERT_EQ(SCREEN_PLAY, screenstate);
+    LifeSheild = 3;
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SONG_PLAYING, DMusic_Status_MIDI(midi_ids[1]));
+    nukes_onto_the_reef();
+    Set_Pos_BOB(&bubbleup, static_cast<int>(swimguy.x), static_cast<int>(swimguy.y));
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SCREEN_GAME_OVER, screenstate);
+    ASSERT_EQ(SONG_PLAYING, DMusic_Status_MIDI(midi_ids[1]));
+    ASSERT_NE(0, DSound_Status_Sound(wav_ids[0]) & DSBSTATUS_PLAYING);
+    ASSERT_NE(0, DSound_Status_Sound(wav_ids[1]) & DSBSTATUS_PLAYING);
+
+    Game_Main(nullptr, 0);
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(midi_ids[0]));
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(midi_ids[1]));
+    EXPECT_EQ(0, DSound_Status_Sound(wav_ids[0]) & DSBSTATUS_PLAYING);
+    // The round-end sound plays on over the game-over picture, until Enter.
+    EXPECT_NE(0, DSound_Status_Sound(wav_ids[1]) & DSBSTATUS_PLAYING);
+    press_enter();
+    EXPECT_EQ(SCREEN_PLAY, screenstate);
+    EXPECT_EQ(0, DSound_Status_Sound(wav_ids[1]) & DSBSTATUS_PLAYING);
 }
 
 } // namespace
