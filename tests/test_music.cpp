@@ -345,6 +345,116 @@ TEST_F(MusicTest, AnotherInitReplacesTheEngineAndEmptiesTheTable)
     EXPECT_EQ(0, load("long.mid", note_song(1920)));
 }
 
+// --- Songs as real files are shaped ------------------------------------------------
+//
+// Real songs are not written by our own tools: their tracks end at different times,
+// they use every kind of channel message and running status, start with silence,
+// change tempo and carry SysEx messages. Each must load, play for its whole length and
+// then report stopped, as the game waits for that to start it again.
+class MusicFiles : public MusicTest {
+protected:
+    // Loads and plays `song`, which lasts `length_ms`, and checks that it is still
+    // playing shortly before that and reports stopped soon after (its last notes die
+    // away first).
+    void expect_plays_for(const char* what, const Bytes& song, int length_ms)
+    {
+        const int id = load("real.mid", song);
+        ASSERT_EQ(0, id) << what;
+        ASSERT_EQ(1, DMusic_Play(id)) << what;
+        const int before_end = length_ms - 150;
+        platform::clock_idle(static_cast<uint32_t>(before_end));
+        EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(id)) << what << " after " << before_end << " ms";
+        const int ended = ms_until_stopped(id, 3000);
+        ASSERT_GE(ended, 0) << what << " never stopped";
+        EXPECT_GE(before_end + ended, length_ms - 30) << what;
+        EXPECT_LE(before_end + ended, length_ms + 1300) << what;
+        EXPECT_EQ(1, DMusic_Delete_MIDI(id));
+    }
+};
+
+TEST_F(MusicFiles, AFormatOneSongPlaysToTheEndOfItsLongestTrack)
+{
+    // A tempo track, the melody over three seconds, and a short bass line last.
+    const Track tempo = Track().tempo(0, 500000).end(0);
+    const Track melody = Track()
+                             .program(0, 0, 0)
+                             .note_on(0, 0, 72)
+                             .note_off(192, 0, 72)
+                             .note_on(192, 0, 76)
+                             .note_off(540, 0, 76)
+                             .end(576);
+    const Track bass = Track().program(0, 1, 32).note_on(0, 1, 40).note_off(90, 1, 40).end(96);
+    expect_plays_for("melody in the middle track", midi_file({tempo, melody, bass}, 1), 3000);
+}
+
+TEST_F(MusicFiles, EveryChannelMessageAndRunningStatusAreFollowed)
+{
+    // Two seconds of one note, with every kind of channel message around it; most come
+    // again under running status, the one-byte ones (program change, channel pressure)
+    // included.
+    const Track messages = Track()
+                               .event(0, {0xC0, 5})         // program change
+                               .event(4, {3})               // ... again, running status
+                               .event(8, {0xB0, 7, 100})    // controller
+                               .event(8, {10, 64})
+                               .event(12, {0xE0, 0, 64})    // pitch bend
+                               .event(14, {0, 66})
+                               .event(16, {0x90, 60, 100})  // note on
+                               .event(16, {64, 90})
+                               .event(20, {0xA0, 60, 40})   // key pressure
+                               .event(22, {64, 30})
+                               .event(24, {0xD0, 50})       // channel pressure
+                               .event(96, {60})
+                               .event(192, {70})
+                               .event(200, {0xC1, 20})      // another channel
+                               .event(204, {0xD1, 10})
+                               .event(300, {0x80, 64, 0})   // note off
+                               .event(360, {0xC0, 9})
+                               .event(370, {0x90, 60, 0})   // note on, velocity 0: off
+                               .end(384);
+    expect_plays_for("channel messages", midi_file({messages}), 2000);
+}
+
+TEST_F(MusicFiles, SongsOurToolsWouldNeverWriteStillPlayWhole)
+{
+    struct Case {
+        const char* what;
+        Bytes song;
+        int length_ms;
+    };
+    const Case cases[] = {
+        // Two seconds of nothing before the first note.
+        {"silence first", midi_file({Track().program(0, 0, 0).note_on(384, 0, 67).note_off(470, 0, 67).end(480)}), 2500},
+        // One second at 120 beats a minute, half a second at 240, one second at 60.
+        {"tempo changes",
+         midi_file({Track()
+                        .tempo(0, 500000)
+                        .note_on(0, 0, 60)
+                        .note_off(180, 0, 60)
+                        .tempo(192, 250000)
+                        .note_on(192, 0, 64)
+                        .note_off(370, 0, 64)
+                        .tempo(384, 1000000)
+                        .note_on(384, 0, 67)
+                        .note_off(470, 0, 67)
+                        .end(480)}),
+         2500},
+        // A General MIDI reset and a device-specific message, in a format-1 file.
+        {"SysEx messages",
+         midi_file({Track().event(0, {0xF0, 5, 0x7E, 0x7F, 0x09, 0x01, 0xF7}).end(0),
+                    Track()
+                        .note_on(0, 0, 60)
+                        .event(96, {0xF0, 10, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7})
+                        .note_off(300, 0, 60)
+                        .end(384)},
+                   1),
+         2000},
+    };
+    for (const Case& c : cases) {
+        expect_plays_for(c.what, c.song, c.length_ms);
+    }
+}
+
 TEST(MusicEngine, AFailedInitLeavesNothingToUse)
 {
     for (const char* step : {"music.create", "music.connect", "music.loader_create"}) {
