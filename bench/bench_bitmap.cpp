@@ -104,11 +104,6 @@ void draw_transparent_sdl(benchmark::State& state, bool rle)
 BENCHMARK_CAPTURE(draw_transparent_sdl, keyed, false)->Name("draw_bitmap_transparent_72x84/sdl");
 BENCHMARK_CAPTURE(draw_transparent_sdl, keyed_rle, true)->Name("draw_bitmap_transparent_72x84/sdl_rle");
 
-int32_t bench_window_procedure(platform::Window* window, uint32_t code, uint32_t wparam, int32_t lparam)
-{
-    return platform::window_default_procedure(window, code, wparam, lparam);
-}
-
 // The display on the headless backend, for text on the back surface.
 void start_display()
 {
@@ -118,9 +113,7 @@ void start_display()
     }
     started = true;
     platform::platform_init("headless");
-    platform::WindowClass window_class{"BENCH", bench_window_procedure, 0};
-    platform::window_register_class(window_class);
-    main_window_handle = platform::window_create("BENCH", "bench", 0, 0, 640, 480);
+    shell_open_main_window("bench");
     DDraw_Init(640, 480, 8, 0);
     PALETTEENTRY colours[256];
     for (int i = 0; i < 256; ++i) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
 #include "bench/support/bench_support.h"
 #include "gfx/gfx.h"
 #include "platform/blit.h"
@@ -198,10 +197,5 @@ void palette_to_rgb_sdl(benchmark::State& state)
 BENCHMARK(palette_to_rgb_sdl)->Name("palette_to_rgb888_640x480/sdl");
 
 } // namespace
-
-// The shell's hooks are not used here; the shell library wants them defined.
-int Game_Init(void*, int) { return 1; }
-int Game_Main(void*, int) { return 1; }
-int Game_Shutdown(void*, int) { return 1; }
 
 BENCHMARK_MAIN();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "bench/support/bench_support.h"
 #include "platform/blit.h"
 #include "platform/platform.h"

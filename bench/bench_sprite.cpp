@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
 #include "bench/support/bench_support.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
@@ -172,10 +171,5 @@ void color_scan_plain(benchmark::State& state)
 BENCHMARK(color_scan_plain)->Name("color_scan_41x53/plain_loop");
 
 } // namespace
-
-// The shell's hooks are not used here; the shell library wants them defined.
-int Game_Init(void*, int) { return 1; }
-int Game_Main(void*, int) { return 1; }
-int Game_Shutdown(void*, int) { return 1; }
 
 BENCHMARK_MAIN();

@@ -1,8 +1,10 @@
 // The smallest program on the library: a window, a colour, a line of text, Escape quits.
-#include "app/shell.h"
+// The runner gives it the options every program has (--windowed, --headless, --frames,
+// --shot, ...; try --help).
 #include "gfx/gfx.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "shell/runner.h"
+#include "shell/shell.h"
 
 int Game_Init(void*, int)
 {
@@ -34,12 +36,9 @@ int Game_Shutdown(void*, int)
     return DDraw_Shutdown();
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    if (!platform::platform_init("sdl")) {  // a window on the screen
-        return 1;
-    }
-    const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
-    platform::platform_shutdown();
-    return result;
+    ShellProgram program{};
+    program.name = "hello";
+    return shell_run(argc, argv, program);
 }

@@ -1,39 +1,33 @@
 // reefdemo: every part of the library at work, one scene after another.
 //
 //   reefdemo [--windowed] [--scale N] [--seconds S]
-//   reefdemo --headless [--frames N] [--shot PASS:FILE.png]...
+//   reefdemo --headless [--frames N] [--shot PASS:FILE.png]... (and the runner's other options)
 //
 // Each scene runs for a few seconds; the demo ends after the last one, or on Escape.
 // Page Down and Page Up step to the next and the previous scene.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "app/shell.h"
 #include "examples/demo.h"
 #include "gfx/gfx.h"
 #include "input/input.h"
+#include "platform/input.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "shell/runner.h"
+#include "shell/shell.h"
 
 namespace {
 
 const DemoScene* const scenes[] = {&palette_scene, &input_scene, &sprites_scene, &text_scene, &raster_scene, &transitions_scene, &sound_scene};
 constexpr int scene_count = sizeof scenes / sizeof scenes[0];
 
-constexpr int vk_page_up = 33;
-constexpr int vk_page_down = 34;
-
 int frames_per_scene = 200;
-long frame_limit = 0;  // headless: stop after this many passes
-std::vector<std::pair<long, std::string>> shots;
+// Without a display the scenes go round until the runner stops the program.
+bool scenes_go_round = false;
 
 int scene_index = -1;
 int scene_frame = 0;
-long pass = 0;
 
 void start_scene(int index)
 {
@@ -48,18 +42,18 @@ void start_scene(int index)
     std::fflush(stdout);
 }
 
-bool parse_number(const char* text, long& value)
+int demo_option(int argc, char** argv, int index)
 {
+    if (std::strcmp(argv[index], "--seconds") != 0) {
+        return 0;
+    }
     char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && value >= 0;
-}
-
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: reefdemo [--windowed] [--scale N] [--seconds S]\n"
-                 "       reefdemo --headless [--frames N] [--shot PASS:FILE.png]...\n");
+    const long seconds = index + 1 < argc ? std::strtol(argv[index + 1], &end, 10) : 0;
+    if (end == nullptr || *end != '\0' || seconds <= 0 || seconds > 3600) {
+        std::fprintf(stderr, "reefdemo: --seconds takes a whole number from 1 to 3600\n");
+        return -1;
+    }
+    frames_per_scene = static_cast<int>(seconds * 1000 / 30);
     return 2;
 }
 
@@ -73,6 +67,7 @@ int Game_Init(void*, int)
         return 0;
     }
     platform::window_show_cursor(false);
+    scenes_go_round = std::strcmp(platform::platform_backend_name(), "headless") == 0;
     start_scene(0);
     return 1;
 }
@@ -88,7 +83,6 @@ bool pressed(int virtual_key, bool& was_down)
 
 int Game_Main(void*, int)
 {
-    ++pass;
     Start_Clock();
     if (scene_index < 0) {
         return 1;
@@ -99,31 +93,22 @@ int Game_Main(void*, int)
     if (pressed(VK_ESCAPE, escape_down)) {
         platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
     }
-    if (pressed(vk_page_down, next_down)) {
+    if (pressed(VK_NEXT, next_down)) {
         start_scene((scene_index + 1) % scene_count);
-    } else if (pressed(vk_page_up, previous_down)) {
+    } else if (pressed(VK_PRIOR, previous_down)) {
         start_scene((scene_index + scene_count - 1) % scene_count);
     }
     scenes[scene_index]->frame(scene_frame++);
     DDraw_Flip();
-    for (const auto& shot : shots) {
-        if (shot.first == pass && !platform::capture_png(shot.second.c_str())) {
-            std::fprintf(stderr, "reefdemo: cannot write %s\n", shot.second.c_str());
-        }
-    }
     Wait_Clock(30);
-    const bool last_pass = frame_limit > 0 && pass >= frame_limit;
-    if (scene_frame >= frames_per_scene && !last_pass) {
+    if (scene_frame >= frames_per_scene) {
         if (scene_index + 1 < scene_count) {
             start_scene(scene_index + 1);
-        } else if (frame_limit == 0) {
-            platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
-        } else {
+        } else if (scenes_go_round) {
             start_scene(0);
+        } else {
+            platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
         }
-    }
-    if (last_pass) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
     }
     return 1;
 }
@@ -139,44 +124,13 @@ int Game_Shutdown(void*, int)
 
 int main(int argc, char** argv)
 {
-    bool headless = false;
-    platform::PresentOptions options{false, 0};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        long value = 0;
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--windowed") {
-            options.windowed = true;
-        } else if (arg == "--scale" && i + 1 < argc && parse_number(argv[++i], value) && value > 0 && value <= 16) {
-            options.windowed = true;
-            options.scale = static_cast<int>(value);
-        } else if (arg == "--seconds" && i + 1 < argc && parse_number(argv[++i], value) && value > 0) {
-            frames_per_scene = static_cast<int>(value * 1000 / 30);
-        } else if (arg == "--frames" && i + 1 < argc && parse_number(argv[++i], value) && value > 0) {
-            frame_limit = value;
-        } else if (arg == "--shot" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const size_t colon = spec.find(':');
-            long at = 0;
-            if (colon == std::string::npos || !parse_number(spec.substr(0, colon).c_str(), at) ||
-                colon + 1 >= spec.size()) {
-                return usage();
-            }
-            shots.emplace_back(at, spec.substr(colon + 1));
-        } else if (arg == "--help" || arg == "-h") {
-            usage();
-            return 0;
-        } else {
-            return usage();
-        }
-    }
-    platform::platform_set_present_options(options);
-    if (!platform::platform_init(headless ? "headless" : "sdl")) {
-        std::fprintf(stderr, "reefdemo: no display could be opened; try --headless\n");
-        return 1;
-    }
-    const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
-    platform::platform_shutdown();
-    return result;
+    ShellProgram program{};
+    program.name = "reefdemo";
+    program.synopsis = "[--seconds S]";
+    program.help = "The library demo: every part of the library at work, one scene after another.\n"
+                   "Page Down and Page Up step through the scenes; Escape quits.\n"
+                   "\n"
+                   "  --seconds S         how long each scene runs (default 6)";
+    program.option = demo_option;
+    return shell_run(argc, argv, program);
 }

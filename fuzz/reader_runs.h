@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
 
 namespace reef_fuzz {
@@ -42,12 +43,7 @@ inline bool make_window()
     if (main_window_handle != nullptr) {
         return true;
     }
-    const platform::WindowClass window_class{"REEFFUZZ", platform::window_default_procedure, 0};
-    if (!platform::window_register_class(window_class)) {
-        return false;
-    }
-    main_window_handle = platform::window_create("REEFFUZZ", "fuzz", 0, 0, 640, 480);
-    return main_window_handle != nullptr;
+    return shell_open_main_window("fuzz") != nullptr;
 }
 
 // --- BMP files ----------------------------------------------------------------------

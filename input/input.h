@@ -66,6 +66,8 @@ void DInput_Release_Joystick();
 constexpr int VK_RETURN = 13;
 constexpr int VK_ESCAPE = 27;
 constexpr int VK_SPACE = 32;
+constexpr int VK_PRIOR = 33;  // Page Up
+constexpr int VK_NEXT = 34;   // Page Down
 
 // ============================================================================
 // Keyboard scan codes: indices into keyboard_state (PC set 1, extended keys + 0x80)

@@ -362,6 +362,11 @@ bool virtual_key_held(int virtual_key)
     return false;
 }
 
+bool key_held(int scan_code)
+{
+    return scan_code > 0 && scan_code < 256 && key_state[scan_code] != 0;
+}
+
 // --- Service ------------------------------------------------------------------
 
 InputService* input_create(Instance instance)

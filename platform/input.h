@@ -113,5 +113,7 @@ void device_release(InputDevice* device);
 // 112-123 F1-F12, 33-36/45/46 the navigation block), read from the same key state as
 // the keyboard device, without needing one.
 bool virtual_key_held(int virtual_key);
+// True while the key with this scan code is held, read from the same key state.
+bool key_held(int scan_code);
 
 } // namespace platform

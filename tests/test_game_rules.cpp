@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"

@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-#include "app/shell.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "platform/window.h"
+#include "shell/shell.h"
 
 namespace reef_bench {
 
@@ -34,10 +33,7 @@ inline void start_display()
 {
     static const bool started = [] {
         platform::platform_init("headless");
-        platform::WindowClass window_class{"BENCH", WindowProc, 0};
-        platform::window_register_class(window_class);
-        main_window_handle = platform::window_create("BENCH", "bench", 0, 0, 640, 480);
-        return DDraw_Init(640, 480, 8, 0) == 1;
+        return shell_open_main_window("bench") != nullptr && DDraw_Init(640, 480, 8, 0) == 1;
     }();
     (void)started;
 }

@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(reef_test::write_game_data("xgame_data", {}));
         const char* argv[] = {REEF_GAME_BINARY, "--windowed", "--scale", "1", "--data", "xgame_data", nullptr};
         ASSERT_EQ(0, posix_spawn(&game, REEF_GAME_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ));
-        window_id = run("xdotool search --sync --name '^DirectInput Keyboard Demo$' | head -n 1");
+        window_id = run("xdotool search --sync --name '^Reef Diver$' | head -n 1");
         ASSERT_FALSE(window_id.empty());
         window = static_cast<Window>(std::stoul(window_id));
         ASSERT_TRUE(xdotool("windowfocus --sync " + window_id));

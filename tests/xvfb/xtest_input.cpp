@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "input/input.h"
 #include "platform/input.h"
 #include "platform/platform.h"

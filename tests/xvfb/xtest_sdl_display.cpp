@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/window.h"

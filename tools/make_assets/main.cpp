@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "platform/window.h"
+#include "shell/shell.h"
 #include "tools/make_assets/assets.h"
 
 namespace {
@@ -28,10 +27,7 @@ bool start_display()
     if (!platform::platform_init("headless")) {
         return false;
     }
-    platform::WindowClass window_class{"MAKEASSETS", WindowProc, 0};
-    platform::window_register_class(window_class);
-    main_window_handle = platform::window_create("MAKEASSETS", "make_assets", 0, 0, 640, 480);
-    return main_window_handle != nullptr && DDraw_Init(640, 480, 8, 0) == 1;
+    return shell_open_main_window("make_assets") != nullptr && DDraw_Init(640, 480, 8, 0) == 1;
 }
 
 } // namespace
@@ -55,11 +51,6 @@ bool write_binary_file(const std::string& path, const std::vector<uint8_t>& byte
 }
 
 } // namespace assets
-
-// The shell is linked for its window procedure only.
-int Game_Init(void*, int) { return 1; }
-int Game_Main(void*, int) { return 1; }
-int Game_Shutdown(void*, int) { return 1; }
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,91 @@
+// Reading and writing key scripts by the names of the platform's key table.
+#include "shell/key_script.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/input.h"
+#include "platform/input_backend.h"
+
+bool parse_key_script(const std::string& text, const std::string& origin, std::vector<KeyEvent>& events,
+                      std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string pass_text;
+        std::string key;
+        std::string state;
+        std::string extra;
+        if (!(words >> pass_text)) {
+            continue;
+        }
+        const std::string where = origin + ":" + std::to_string(number) + ": ";
+        char* end = nullptr;
+        const long pass = std::strtol(pass_text.c_str(), &end, 10);
+        if (*end != '\0' || pass < 1) {
+            error = where + "the pass must be a number from 1 on";
+            return false;
+        }
+        if (!(words >> key >> state) || (words >> extra)) {
+            error = where + "expected PASS KEY down|up";
+            return false;
+        }
+        const int scan_code = platform::key_from_name(key.c_str());
+        if (scan_code == 0) {
+            error = where + "unknown key " + key + " (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12 ...)";
+            return false;
+        }
+        if (state != "down" && state != "up") {
+            error = where + "a key is down or up, not " + state;
+            return false;
+        }
+        events.push_back(KeyEvent{pass, scan_code, state == "down"});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.pass < b.pass; });
+    return true;
+}
+
+struct KeyRecorder {
+    std::FILE* file;
+    bool down[256];
+};
+
+KeyRecorder* key_recorder_open(const char* path, const char* program_name)
+{
+    std::FILE* file = std::fopen(path, "w");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    std::fprintf(file, "# %s key recording: PASS KEY down|up\n", program_name);
+    return new KeyRecorder{file, {}};
+}
+
+// A recording holds the keys as this pass's Game_Main saw them, so that applying them
+// before the same pass replays the session.
+void key_recorder_pass(KeyRecorder& recorder, long pass)
+{
+    int count = 0;
+    const platform::KeyInfo* keys = platform::key_table(count);
+    for (int i = 0; i < count; ++i) {
+        const int scan_code = keys[i].scan_code;
+        const bool down = platform::key_held(scan_code);
+        // A key the table names twice is written once, by its first name.
+        if (down != recorder.down[scan_code] && (i == 0 || keys[i - 1].scan_code != scan_code)) {
+            recorder.down[scan_code] = down;
+            std::fprintf(recorder.file, "%ld %s %s\n", pass, keys[i].name, down ? "down" : "up");
+        }
+    }
+}
+
+void key_recorder_close(KeyRecorder* recorder)
+{
+    if (recorder != nullptr) {
+        std::fclose(recorder->file);
+        delete recorder;
+    }
+}

@@ -1,0 +1,43 @@
+// The main window every program runs in. Its procedure does next to nothing: the
+// picture comes from the display library, not from painting the window. Kept apart
+// from the frame loop so tools and tests can open the window without providing hooks.
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* class_name = "WINCLASS1";
+// Redraw on resize both ways, double clicks, a context of its own.
+constexpr uint32_t class_style = 43;
+
+} // namespace
+
+int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_t lparam)
+{
+    switch (msg) {
+    case platform::MSG_CREATE:
+        return 0;
+    case platform::MSG_PAINT:
+        // Nothing to draw: the display library paints; this only stops the paint messages.
+        platform::window_validate(hwnd);
+        return 0;
+    case platform::MSG_DESTROY:
+        platform::message_post_quit(0);
+        return 0;
+    default:
+        return platform::window_default_procedure(hwnd, msg, wparam, lparam);
+    }
+}
+
+platform::Window* shell_open_main_window(const char* title)
+{
+    main_instance = platform::instance();
+    // A second registration is refused; the class from the first one serves, so a tool
+    // or test may open its window more than once. Without the class the window fails.
+    const platform::WindowClass winclass{class_name, WindowProc, class_style};
+    platform::window_register_class(winclass);
+    platform::Window* const window = platform::window_create(class_name, title, 0, 0, 640, 480);
+    if (window != nullptr) {
+        main_window_handle = window;
+    }
+    return window;
+}

@@ -1,0 +1,299 @@
+// The runner: the shared command line, then the frame loop with the requested key
+// script, recording, screenshots, trace, sound capture and pass limit around it.
+#include "shell/runner.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_input.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "shell/key_script.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct RunOptions {
+    bool headless = false;
+    long frames = 0;  // stop after this pass (0: never)
+    std::string keys_file;
+    std::string record_file;
+    std::string trace_file;
+    std::string audio_file;
+    std::vector<std::pair<long, std::string>> shots;  // pass -> PNG file
+    platform::PresentOptions present{false, 0};
+};
+
+// The run in progress; the shell's observer reaches it through here.
+struct Run {
+    const ShellProgram* program = nullptr;
+    RunOptions options;
+    std::vector<KeyEvent> script;
+    size_t next_event = 0;
+    std::FILE* trace = nullptr;
+    KeyRecorder* recorder = nullptr;
+};
+Run run;
+
+void before_pass(long pass)
+{
+    while (run.next_event < run.script.size() && run.script[run.next_event].pass <= pass) {
+        const KeyEvent& event = run.script[run.next_event++];
+        if (event.down) {
+            platform::headless::press_key(event.scan_code);
+        } else {
+            platform::headless::release_key(event.scan_code);
+        }
+    }
+}
+
+bool after_pass(long pass)
+{
+    if (run.recorder != nullptr) {
+        key_recorder_pass(*run.recorder, pass);
+    }
+    if (run.trace != nullptr) {
+        run.program->trace(run.trace, pass);
+    }
+    for (const auto& shot : run.options.shots) {
+        if (shot.first == pass && !platform::capture_png(shot.second.c_str())) {
+            std::fprintf(stderr, "%s: cannot write the screenshot %s\n", run.program->name, shot.second.c_str());
+        }
+    }
+    return run.options.frames == 0 || pass < run.options.frames;
+}
+
+bool parse_count(const char* text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value > 0 && value < LONG_MAX;
+}
+
+// Files named on the command line are taken from where the program was started,
+// although it may then run in another folder (its data folder, say).
+std::string absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/') {
+        return path;
+    }
+    char here[PATH_MAX] = {};
+    return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : path;
+}
+
+void print_help(const ShellProgram& program)
+{
+    const char* own = program.synopsis != nullptr ? program.synopsis : "";
+    std::printf("usage: %s [--windowed] [--scale N] [--record FILE] %s\n"
+                "       %s --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]...\n"
+                "              [--audio FILE.wav]%s %s\n\n",
+                program.name, own, program.name, program.trace != nullptr ? " [--trace FILE]" : "", own);
+    if (program.help != nullptr) {
+        std::printf("%s\n", program.help);
+    }
+    std::fputs("  --windowed          a window instead of full screen (Alt+Enter switches)\n"
+               "  --scale N           window size: N times 640x480 (implies --windowed)\n"
+               "  --record FILE       write the keys of this session as a key script (see --keys)\n"
+               "  --headless          no window, no sound device; a virtual clock (for tests and tools)\n"
+               "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
+               "  --keys FILE         headless: replay a key script, lines \"PASS KEY down|up\" with KEY\n"
+               "                      a key name (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12\n"
+               "                      PAGEUP PAGEDOWN ...); # starts a comment\n"
+               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable)\n"
+               "  --audio FILE.wav    headless: write all sound and music produced to a WAV file\n",
+               stdout);
+    if (program.trace != nullptr) {
+        std::fputs("  --trace FILE        write the state after every pass, one JSON object a line\n", stdout);
+    }
+    std::fputs("  --help              this text\n", stdout);
+}
+
+int bad_option(const ShellProgram& program, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n(try %s --help)\n", program.name, message.c_str(), program.name);
+    return 2;
+}
+
+// Reads the command line into `options`; returns -1 to go on, else the exit status.
+int read_options(int argc, char** argv, const ShellProgram& program, RunOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            print_help(program);
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--windowed") {
+            options.present.windowed = true;
+        } else if (arg == "--scale") {
+            if (!has_value || !parse_count(argv[++i], number) || number > 16) {
+                return bad_option(program, "--scale takes a whole number from 1 to 16");
+            }
+            options.present.windowed = true;
+            options.present.scale = static_cast<int>(number);
+        } else if (arg == "--frames") {
+            if (!has_value || !parse_count(argv[++i], number)) {
+                return bad_option(program, "--frames takes a number of passes from 1 on");
+            }
+            options.frames = number;
+        } else if (arg == "--shot") {
+            const std::string value = has_value ? argv[++i] : "";
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon + 1 == value.size() ||
+                !parse_count(value.substr(0, colon).c_str(), number)) {
+                return bad_option(program, "--shot takes PASS:FILE.png");
+            }
+            options.shots.emplace_back(number, absolute(value.substr(colon + 1)));
+        } else if (arg == "--keys" || arg == "--audio" || arg == "--record" ||
+                   (arg == "--trace" && program.trace != nullptr)) {
+            if (!has_value) {
+                return bad_option(program, arg + " takes a file name");
+            }
+            const std::string value = absolute(argv[++i]);
+            if (arg == "--keys") {
+                options.keys_file = value;
+            } else if (arg == "--audio") {
+                options.audio_file = value;
+            } else if (arg == "--record") {
+                options.record_file = value;
+            } else {
+                options.trace_file = value;
+            }
+        } else {
+            const int taken = program.option != nullptr ? program.option(argc, argv, i) : 0;
+            if (taken < 0) {
+                return 2;
+            }
+            if (taken == 0) {
+                return bad_option(program, "unknown option " + arg);
+            }
+            i += taken - 1;
+        }
+    }
+    return -1;
+}
+
+// The backend: headless when asked, else the one REEF_PLATFORM names, else a window.
+const char* backend_for(const RunOptions& options)
+{
+    if (options.headless) {
+        return "headless";
+    }
+    const char* named = std::getenv("REEF_PLATFORM");
+    return named != nullptr && *named != '\0' ? named : "sdl";
+}
+
+// Opens what the options ask for; an empty result means everything is ready.
+std::string open_session(Run& session)
+{
+    const RunOptions& options = session.options;
+    if (!options.keys_file.empty()) {
+        std::ifstream file(options.keys_file);
+        if (!file) {
+            return "cannot read the key script " + options.keys_file;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!parse_key_script(text.str(), options.keys_file, session.script, error)) {
+            return error;
+        }
+    }
+    if (!options.trace_file.empty()) {
+        session.trace = std::fopen(options.trace_file.c_str(), "w");
+        if (session.trace == nullptr) {
+            return "cannot write " + options.trace_file;
+        }
+    }
+    if (!options.record_file.empty()) {
+        session.recorder = key_recorder_open(options.record_file.c_str(), session.program->name);
+        if (session.recorder == nullptr) {
+            return "cannot write " + options.record_file;
+        }
+    }
+    return "";
+}
+
+void close_session(Run& session)
+{
+    if (session.trace != nullptr) {
+        std::fclose(session.trace);
+        session.trace = nullptr;
+    }
+    if (session.recorder != nullptr) {
+        key_recorder_close(session.recorder);
+        session.recorder = nullptr;
+    }
+}
+
+} // namespace
+
+int shell_run(int argc, char** argv, const ShellProgram& program)
+{
+    run = Run{};
+    run.program = &program;
+    RunOptions& options = run.options;
+    const int status = read_options(argc, argv, program, options);
+    if (status >= 0) {
+        return status;
+    }
+
+    const char* const backend = backend_for(options);
+    const bool headless = std::strcmp(backend, "headless") == 0;
+    const bool scripted = options.frames > 0 || !options.keys_file.empty() || !options.shots.empty() ||
+                          !options.trace_file.empty() || !options.audio_file.empty();
+    if (scripted && !headless) {
+        return bad_option(program, "--frames, --keys, --shot, --trace and --audio go with --headless");
+    }
+    if (headless && (options.present.windowed || !options.record_file.empty())) {
+        return bad_option(program, "--windowed, --scale and --record need the window (drop --headless)");
+    }
+
+    if (program.start != nullptr) {
+        const int started = program.start();
+        if (started != 0) {
+            return started;
+        }
+    }
+
+    const std::string error = open_session(run);
+    if (!error.empty()) {
+        close_session(run);
+        return bad_option(program, error);
+    }
+
+    platform::platform_set_present_options(options.present);
+    if (!platform::platform_init(backend)) {
+        std::fprintf(stderr, "%s: no display could be opened (try --headless)\n", program.name);
+        close_session(run);
+        return 1;
+    }
+    if (!options.audio_file.empty() && !platform::headless::audio_capture_start(options.audio_file.c_str())) {
+        close_session(run);
+        platform::platform_shutdown();
+        return bad_option(program, "cannot write " + options.audio_file);
+    }
+
+    shell_window_title = program.title != nullptr ? program.title : program.name;
+    shell_observer = ShellObserver{before_pass, after_pass};
+    const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
+    shell_observer = ShellObserver{nullptr, nullptr};
+    close_session(run);
+    if (!options.audio_file.empty() && !platform::headless::audio_capture_stop()) {
+        std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());
+    }
+    platform::platform_shutdown();
+    return result;
+}

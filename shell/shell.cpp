@@ -1,0 +1,41 @@
+// The frame loop around the program's hooks: one message at most and one Game_Main a
+// pass, never waiting.
+#include "shell/shell.h"
+
+const char* shell_window_title = "Reef";
+ShellObserver shell_observer = {nullptr, nullptr};
+
+int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char* lpcmdline, int ncmdshow)
+{
+    (void)hprevinstance;
+    (void)lpcmdline;
+    (void)ncmdshow;
+
+    if (shell_open_main_window(shell_window_title) == nullptr) {
+        return 0;
+    }
+    main_instance = hinstance;
+
+    Game_Init(nullptr, 0);
+
+    platform::Message msg{};
+    for (long pass = 1;; ++pass) {
+        if (shell_observer.before_pass != nullptr) {
+            shell_observer.before_pass(pass);
+        }
+        if (platform::message_peek(msg)) {
+            if (msg.code == platform::MSG_QUIT) {
+                break;
+            }
+            platform::message_dispatch(msg);
+        }
+        Game_Main(nullptr, 0);
+        if (shell_observer.after_pass != nullptr && !shell_observer.after_pass(pass)) {
+            msg.wparam = 0;
+            break;
+        }
+    }
+
+    Game_Shutdown(nullptr, 0);
+    return static_cast<int>(msg.wparam);
+}
