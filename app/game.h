@@ -2,13 +2,8 @@
 // set-up, the screen flow and the play rules.
 #pragma once
 
+#include "app/game_data.h"
 #include "gfx/gfx.h"
-
-// Screens of the screen flow, held in `screenstate`.
-constexpr int SCREEN_TITLE = 35;
-constexpr int SCREEN_INSTRUCTIONS = 15;
-constexpr int SCREEN_PLAY = 20;
-constexpr int SCREEN_GAME_OVER = 30;
 
 extern int screenstate;
 extern int LifeSheild;   // the bubble shield; the round ends at 0 or below

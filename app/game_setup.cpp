@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "app/game.h"
-#include "app/shell.h"
 #include "input/input.h"
 #include "platform/display.h"
 #include "platform/window.h"
 #include "sound/sound.h"
 
 int screenstate = SCREEN_TITLE;
-int LifeSheild = 9;
+int LifeSheild = game_data::shield_at_start;
 int thescore = 0;
 int highscore = 0;
 int speedtype = 0;
@@ -46,7 +45,7 @@ void load_picture(BITMAP_IMAGE_TYP& picture, const char* filename)
 {
     Load_Bitmap_File(&bitmap16bit, filename);
     Set_Palette(bitmap16bit.palette);
-    Create_Bitmap(&picture, 0, 0, 640, 480, 8);
+    Create_Bitmap(&picture, 0, 0, game_data::picture_width, game_data::picture_height, 8);
     Load_Image_Bitmap(&picture, &bitmap16bit, 0, 0, 1);
     Unload_Bitmap_File(&bitmap16bit);
 }
@@ -56,22 +55,26 @@ void place_at_top(BOB_TYP& bob)
     Set_Pos_BOB(&bob, std::rand() % 600, -20);
 }
 
-// A falling sprite with its frames cut from cells (i, 0) of the loaded sheet, and, for
-// the barrels, two clones sharing those frames.
-void make_falling(BOB_TYP* bobs, int count, int frames, int anim_speed, int yv)
+// A falling sprite with its frames cut from the cells of the sheet in `filename`, and,
+// for the barrels, two clones sharing those frames.
+void make_falling(BOB_TYP* bobs, int count, const char* filename, const game_data::SheetLayout& sheet,
+                  int anim_speed, int yv)
 {
-    Create_BOB(&bobs[0], 0, 0, 72, 84, frames, sprite_attr, frame_memory, 0, 8);
+    Load_Bitmap_File(&bitmap16bit, filename);
+    Create_BOB(&bobs[0], 0, 0, sheet.frame_width, sheet.frame_height, sheet.frames, sprite_attr, frame_memory, 0, 8);
     Set_Anim_Speed_BOB(&bobs[0], anim_speed);
     Set_Vel_BOB(&bobs[0], 0, yv);
     place_at_top(bobs[0]);
-    for (int frame = 0; frame < frames; ++frame) {
-        Load_Frame_BOB(&bobs[0], &bitmap16bit, frame, frame % 6, frame / 6, 0);
+    for (int frame = 0; frame < sheet.frames; ++frame) {
+        const game_data::Cell cell = sheet.cell(frame);
+        Load_Frame_BOB(&bobs[0], &bitmap16bit, frame, cell.x, cell.y, 0);
     }
     for (int i = 1; i < count; ++i) {
         Clone_BOB(&bobs[0], &bobs[i]);
         Set_Vel_BOB(&bobs[i], 0, yv);
         place_at_top(bobs[i]);
     }
+    Unload_Bitmap_File(&bitmap16bit);
 }
 
 } // namespace
@@ -86,19 +89,21 @@ int Game_Init(void* parms, int num_parms)
     DInput_Init();
     DInput_Init_Keyboard();
 
-    load_picture(oceanback, "Graphics/OCEANBACK.BMP");
+    load_picture(oceanback, game_data::play_picture);
 
-    if (!Create_BOB(&swimguy, 0, 0, 56, 72, 32, diver_attr, frame_memory, 0, 8)) {
+    const game_data::SheetLayout& diver = game_data::diver_sheet;
+    if (!Create_BOB(&swimguy, 0, 0, diver.frame_width, diver.frame_height,
+                    game_data::diver_directions * diver.frames, diver_attr, frame_memory, 0, 8)) {
         return 0;
     }
     char filename[80];
-    for (int k = 0; k < 8; ++k) {
-        std::snprintf(filename, sizeof filename, "Graphics/SWIMGUY%d.BMP", k);
+    for (int k = 0; k < game_data::diver_directions; ++k) {
+        std::snprintf(filename, sizeof filename, game_data::diver_sheet_format, k);
         Load_Bitmap_File(&bitmap16bit, filename);
-        Load_Frame_BOB(&swimguy, &bitmap16bit, 4 * k + 0, 0, 0, 0);
-        Load_Frame_BOB(&swimguy, &bitmap16bit, 4 * k + 1, 1, 0, 0);
-        Load_Frame_BOB(&swimguy, &bitmap16bit, 4 * k + 2, 2, 0, 0);
-        Load_Frame_BOB(&swimguy, &bitmap16bit, 4 * k + 3, 0, 1, 0);
+        for (int frame = 0; frame < diver.frames; ++frame) {
+            const game_data::Cell cell = diver.cell(frame);
+            Load_Frame_BOB(&swimguy, &bitmap16bit, diver.frames * k + frame, cell.x, cell.y, 0);
+        }
         Unload_Bitmap_File(&bitmap16bit);
         Load_Animation_BOB(&swimguy, k, 4, swimguy_anims[k]);
     }
@@ -121,35 +126,24 @@ int Game_Init(void* parms, int num_parms)
     DSound_Init();
     DMusic_Init();
 
-    std::snprintf(buffer, sizeof buffer, "%s", "Sounds/whale.wav");
+    std::snprintf(buffer, sizeof buffer, "%s", game_data::whale_sound);
     wav_ids[0] = DSound_Load_WAV(buffer, sound_controls);
-    std::snprintf(buffer, sizeof buffer, "%s", "Sounds/END.wav");
+    std::snprintf(buffer, sizeof buffer, "%s", game_data::round_end_sound);
     wav_ids[1] = DSound_Load_WAV(buffer, sound_controls);
 
-    std::snprintf(buffer, sizeof buffer, "%s", "Sounds/tmnt-und.mid");
+    std::snprintf(buffer, sizeof buffer, "%s", game_data::calm_song);
     midi_ids[0] = DMusic_Load_MIDI(buffer);
-    std::snprintf(buffer, sizeof buffer, "%s", "Sounds/bd.mid");
+    std::snprintf(buffer, sizeof buffer, "%s", game_data::low_shield_song);
     midi_ids[1] = DMusic_Load_MIDI(buffer);
 
-    Load_Bitmap_File(&bitmap16bit, "Graphics/GENS4.BMP");
-    make_falling(nukebarrels, 3, 4, 1, 1);
-    Unload_Bitmap_File(&bitmap16bit);
+    make_falling(nukebarrels, 3, game_data::nuke_sheet_file, game_data::nuke_sheet, 1, 1);
+    make_falling(oilbarrels, 3, game_data::oil_sheet_file, game_data::oil_sheet, 4, 1);
+    make_falling(&bubbleup, 1, game_data::bubble_sheet_file, game_data::bubble_sheet, 15, 4);
+    make_falling(&getall, 1, game_data::token_sheet_file, game_data::token_sheet, 15, 4);
 
-    Load_Bitmap_File(&bitmap16bit, "Graphics/OIL2.BMP");
-    make_falling(oilbarrels, 3, 3, 4, 1);
-    Unload_Bitmap_File(&bitmap16bit);
-
-    Load_Bitmap_File(&bitmap16bit, "Graphics/BUBUP.BMP");
-    make_falling(&bubbleup, 1, 2, 15, 4);
-    Unload_Bitmap_File(&bitmap16bit);
-
-    Load_Bitmap_File(&bitmap16bit, "Graphics/SPEDUP.BMP");
-    make_falling(&getall, 1, 3, 15, 4);
-    Unload_Bitmap_File(&bitmap16bit);
-
-    load_picture(oceanback2, "Graphics/OCEANBACK2.BMP");
-    load_picture(oceanback3, "Graphics/OCEANBACK3.BMP");
-    load_picture(oceanback4, "Graphics/OCEANBACK4.BMP");
+    load_picture(oceanback2, game_data::instructions_picture);
+    load_picture(oceanback3, game_data::game_over_picture);
+    load_picture(oceanback4, game_data::title_picture);
     return 1;
 }
 

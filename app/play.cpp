@@ -8,10 +8,9 @@
 
 namespace {
 
-constexpr int obstacle = 29;
+constexpr int obstacle = game_data::obstacle_index;
 constexpr int inset = 16;
 constexpr int step = 2;
-constexpr int shield_at_start = 9;
 constexpr int low_shield = 3;
 constexpr COLORREF status_colour = 0x00FF00;  // pure green
 constexpr uint32_t frame_time = 30;
@@ -90,7 +89,7 @@ void end_round()
     if (thescore > highscore) {
         highscore = thescore;
     }
-    LifeSheild = shield_at_start;
+    LifeSheild = game_data::shield_at_start;
     thescore = 0;
     speedtype = 0;
     Set_Pos_BOB(&swimguy, 0, 128);

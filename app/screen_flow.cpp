@@ -1,6 +1,5 @@
 // One call of Game_Main: the Escape test, the frame clock, then the screen state machine.
 #include "app/game.h"
-#include "app/shell.h"
 #include "input/input.h"
 #include "platform/window.h"
 #include "sound/sound.h"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_data.h"
 #include "platform/window.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
 #include "tests/support/data_files.h"
 
@@ -37,6 +40,17 @@ uint32_t be16(const Bytes& b, size_t at)
 uint32_t be32(const Bytes& b, size_t at)
 {
     return be16(b, at) << 16 | be16(b, at + 2);
+}
+
+// A test's name from a data file's: "Sounds/whale.wav" gives "whale".
+std::string test_name(const std::string& file)
+{
+    const size_t slash = file.rfind('/') + 1;
+    std::string name = file.substr(slash, file.find('.', slash) - slash);
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
 }
 
 std::string tag(const Bytes& b, size_t at)
@@ -110,7 +124,7 @@ TEST_P(GameSoundTest, IsUnsignedEightBitMonoAtTheBufferRate)
 {
     const SoundCase& sound = GetParam();
     Wav wav;
-    ASSERT_EQ("", read_wav(read_file(game_data() + "/Sounds/" + sound.file), wav));
+    ASSERT_EQ("", read_wav(read_file(game_data() + "/" + sound.file), wav));
     // The loader takes the first sub-chunk as the format block, whatever it is called.
     EXPECT_EQ("fmt ", wav.first_chunk);
     EXPECT_EQ(16u, wav.first_chunk_size);
@@ -128,7 +142,7 @@ TEST_P(GameSoundTest, IsUnsignedEightBitMonoAtTheBufferRate)
 TEST_P(GameSoundTest, IsClearlyAudibleWithoutClippingOrClicks)
 {
     Wav wav;
-    ASSERT_EQ("", read_wav(read_file(game_data() + "/Sounds/" + GetParam().file), wav));
+    ASSERT_EQ("", read_wav(read_file(game_data() + "/" + GetParam().file), wav));
     ASSERT_FALSE(wav.samples.empty());
     int peak = 0;
     int clipped = 0;
@@ -151,10 +165,9 @@ TEST_P(GameSoundTest, IsClearlyAudibleWithoutClippingOrClicks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, GameSoundTest,
-                         ::testing::Values(SoundCase{"whale.wav", 1.0, 2.0}, SoundCase{"END.wav", 1.0, 2.0}),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) {
-                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-                         });
+                         ::testing::Values(SoundCase{game_data::whale_sound, 1.0, 2.0},
+                                           SoundCase{game_data::round_end_sound, 1.0, 2.0}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) { return test_name(info.param.file); });
 
 // --- MIDI ------------------------------------------------------------------------
 
@@ -304,7 +317,7 @@ class GameSongTest : public ::testing::TestWithParam<SongCase> {};
 TEST_P(GameSongTest, IsAWholeStandardMidiFileOfAMinuteOrMore)
 {
     Song song;
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/Sounds/" + GetParam().file), song));
+    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + GetParam().file), song));
     EXPECT_TRUE(song.format == 0 || song.format == 1) << song.format;
     EXPECT_GE(song.tracks_declared, 1u);
     EXPECT_EQ(song.tracks_declared, song.tracks_read);
@@ -313,10 +326,9 @@ TEST_P(GameSongTest, IsAWholeStandardMidiFileOfAMinuteOrMore)
     EXPECT_LE(song.seconds, 240.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, GameSongTest, ::testing::Values(SongCase{"tmnt-und.mid"}, SongCase{"bd.mid"}),
-                         [](const ::testing::TestParamInfo<SongCase>& info) {
-                             return std::string(info.param.file).substr(0, 2);
-                         });
+INSTANTIATE_TEST_SUITE_P(Songs, GameSongTest,
+                         ::testing::Values(SongCase{game_data::calm_song}, SongCase{game_data::low_shield_song}),
+                         [](const ::testing::TestParamInfo<SongCase>& info) { return test_name(info.param.file); });
 
 // The game plays the first song while the shield is high and the second when it is
 // low: the calm one must be the first.
@@ -324,8 +336,8 @@ TEST(GameSongs, TheCalmSongIsSlowerThanTheTenseOne)
 {
     Song calm;
     Song tense;
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/Sounds/tmnt-und.mid"), calm));
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/Sounds/bd.mid"), tense));
+    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + game_data::calm_song), calm));
+    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + game_data::low_shield_song), tense));
     EXPECT_LT(calm.first_tempo + 30.0, tense.first_tempo);
 }
 
@@ -365,10 +377,11 @@ TEST(GameAudioFiles, ASecondRunWritesTheSameBytes)
     const std::string again = std::string(folder) + "/data";
     const std::string command = "'" + make_assets_program() + "' '" + again + "'";
     ASSERT_EQ(0, std::system(command.c_str())) << command;
-    for (const char* name : {"whale.wav", "END.wav", "tmnt-und.mid", "bd.mid"}) {
-        const Bytes first = read_file(game_data() + "/Sounds/" + name);
+    for (const char* name : {game_data::whale_sound, game_data::round_end_sound, game_data::calm_song,
+                             game_data::low_shield_song}) {
+        const Bytes first = read_file(game_data() + "/" + name);
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_TRUE(first == read_file(again + "/Sounds/" + name)) << name;
+        EXPECT_TRUE(first == read_file(again + "/" + name)) << name;
     }
     std::filesystem::remove_all(folder);
 }
@@ -383,10 +396,7 @@ protected:
         // The loaders read file names relative to the working directory, as the game does.
         ASSERT_EQ(0, chdir(game_data().c_str()));
         platform::window_reset();
-        const platform::WindowClass window_class{"AUDIOTEST", platform::window_default_procedure, 0};
-        ASSERT_TRUE(platform::window_register_class(window_class));
-        main_window_handle = platform::window_create("AUDIOTEST", "audio", 0, 0, 64, 64);
-        ASSERT_NE(nullptr, main_window_handle);
+        ASSERT_NE(nullptr, shell_open_main_window("audio"));
         ASSERT_EQ(1, DSound_Init());
         ASSERT_EQ(1, DMusic_Init());
     }
@@ -407,13 +417,13 @@ protected:
 
 TEST_F(GameAudioLoadTest, TheSoundsAndSongsLoadAsTheGameLoadsThem)
 {
-    for (const char* name : {"Sounds/whale.wav", "Sounds/END.wav"}) {
+    for (const char* name : {game_data::whale_sound, game_data::round_end_sound}) {
         const int id = DSound_Load_WAV(name, DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME);
         ASSERT_GE(id, 0) << name;
         EXPECT_EQ(11025, sound_fx[id].rate) << name;
         EXPECT_GT(sound_fx[id].size, 11025) << name;
     }
-    for (const char* name : {"Sounds/tmnt-und.mid", "Sounds/bd.mid"}) {
+    for (const char* name : {game_data::calm_song, game_data::low_shield_song}) {
         const int id = DMusic_Load_MIDI(name);
         ASSERT_GE(id, 0) << name;
         EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(id)) << name;

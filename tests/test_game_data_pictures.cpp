@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_data.h"
 #include "gfx/gfx.h"
 #include "tests/support/data_files.h"
 #include "tools/make_assets/reef_layout.h"
-#include "tools/make_assets/sheet_layout.h"
 
 namespace {
 
@@ -31,11 +32,19 @@ using reef_test::le16;
 using reef_test::le32;
 using reef_test::read_file;
 
-constexpr uint8_t obstacle = 29;
+constexpr uint8_t obstacle = game_data::obstacle_index;
 
+std::string diver_file(int direction)
+{
+    char name[40] = {};
+    std::snprintf(name, sizeof name, game_data::diver_sheet_format, direction);
+    return name;
+}
+
+// A file of the game's data, by its name in the data folder.
 std::string graphics(const std::string& name)
 {
-    return game_data() + "/Graphics/" + name;
+    return game_data() + "/" + name;
 }
 
 struct Picture {
@@ -110,14 +119,14 @@ Picture load(const std::string& name)
 
 const std::vector<std::string>& screen_pictures()
 {
-    static const std::vector<std::string> names = {"OCEANBACK.BMP", "OCEANBACK2.BMP", "OCEANBACK3.BMP",
-                                                   "OCEANBACK4.BMP"};
+    static const std::vector<std::string> names = {game_data::play_picture, game_data::instructions_picture,
+                                                   game_data::game_over_picture, game_data::title_picture};
     return names;
 }
 
 struct Sheet {
     std::string file;
-    assets::SheetLayout layout;
+    game_data::SheetLayout layout;
 };
 
 const std::vector<Sheet>& sprite_sheets()
@@ -125,12 +134,12 @@ const std::vector<Sheet>& sprite_sheets()
     static const std::vector<Sheet> sheets = [] {
         std::vector<Sheet> all;
         for (int k = 0; k < 8; ++k) {
-            all.push_back({"SWIMGUY" + std::to_string(k) + ".BMP", assets::diver_sheet});
+            all.push_back({diver_file(k), game_data::diver_sheet});
         }
-        all.push_back({"GENS4.BMP", assets::nuke_sheet});
-        all.push_back({"OIL2.BMP", assets::oil_sheet});
-        all.push_back({"BUBUP.BMP", assets::bubble_sheet});
-        all.push_back({"SPEDUP.BMP", assets::token_sheet});
+        all.push_back({game_data::nuke_sheet_file, game_data::nuke_sheet});
+        all.push_back({game_data::oil_sheet_file, game_data::oil_sheet});
+        all.push_back({game_data::bubble_sheet_file, game_data::bubble_sheet});
+        all.push_back({game_data::token_sheet_file, game_data::token_sheet});
         return all;
     }();
     return sheets;
@@ -162,8 +171,9 @@ TEST(GamePictureFiles, ArePlain8BitBitmapsOfTheSizesTheGameCuts)
         int cells_across;
         int cells_down;
     } cut[] = {
-        {"SWIMGUY0.BMP", 56, 72, 3, 2}, {"SWIMGUY7.BMP", 56, 72, 3, 2}, {"GENS4.BMP", 72, 84, 4, 1},
-        {"OIL2.BMP", 72, 84, 3, 1},     {"BUBUP.BMP", 72, 84, 2, 1},    {"SPEDUP.BMP", 72, 84, 3, 1},
+        {"Graphics/SWIMGUY0.BMP", 56, 72, 3, 2}, {"Graphics/SWIMGUY7.BMP", 56, 72, 3, 2},
+        {game_data::nuke_sheet_file, 72, 84, 4, 1}, {game_data::oil_sheet_file, 72, 84, 3, 1},
+        {game_data::bubble_sheet_file, 72, 84, 2, 1}, {game_data::token_sheet_file, 72, 84, 3, 1},
     };
     for (const auto& sheet : cut) {
         const Picture picture = load(sheet.file);
@@ -175,7 +185,7 @@ TEST(GamePictureFiles, ArePlain8BitBitmapsOfTheSizesTheGameCuts)
 
 TEST(GamePictureFiles, ShareOnePaletteWithPureGreenBeforeTheObstacleEntry)
 {
-    const Picture title = load("OCEANBACK4.BMP");
+    const Picture title = load(game_data::title_picture);
     for (const std::string& name : every_file()) {
         const Picture picture = load(name);
         for (size_t i = 0; i < 256; ++i) {
@@ -236,7 +246,7 @@ bool in_reef_area(int x, int y)
 
 TEST(GamePlayBackground, UsesTheObstacleColourOnlyInTheReef)
 {
-    const Picture play = load("OCEANBACK.BMP");
+    const Picture play = load(game_data::play_picture);
     std::vector<int> per_area(std::size(assets::reef_areas), 0);
     for (int y = 0; y < play.height; ++y) {
         for (int x = 0; x < play.width; ++x) {
@@ -260,7 +270,7 @@ TEST(GamePlayBackground, UsesTheObstacleColourOnlyInTheReef)
 TEST(GamePlayBackground, NoOtherPictureOrSpriteUsesTheObstacleColour)
 {
     for (const std::string& name : every_file()) {
-        if (name == "OCEANBACK.BMP") {
+        if (name == game_data::play_picture) {
             continue;
         }
         const Picture picture = load(name);
@@ -280,7 +290,7 @@ bool blocked(Picture& play, int x1, int y1, int x2, int y2)
 
 TEST(GamePlayBackground, LeavesTheDiverMostOfTheScreenToSwimIn)
 {
-    Picture play = load("OCEANBACK.BMP");
+    Picture play = load(game_data::play_picture);
     // The diver (56 x 72) steps 2 pixels from (0, 128) within x 0..584, y 0..408, and is
     // stopped where its inner rectangle (inset 16) would touch an obstacle.
     constexpr int columns = 584 / 2 + 1;
@@ -317,7 +327,7 @@ TEST(GamePlayBackground, LeavesTheDiverMostOfTheScreenToSwimIn)
 
 TEST(GamePlayBackground, StopsEveryFallingThingLowOnTheScreen)
 {
-    Picture play = load("OCEANBACK.BMP");
+    Picture play = load(game_data::play_picture);
     // Barrels, bubble and token (72 x 84) start at x 0..599, y -20, fall straight down
     // and are sent back when their inner rectangle touches an obstacle. Nothing may fall
     // past the reef for good, nor be stopped in open water.
@@ -333,7 +343,7 @@ TEST(GamePlayBackground, StopsEveryFallingThingLowOnTheScreen)
 
 TEST(GamePlayBackground, KeepsTheStatusRowsDarkForThePureGreenTexts)
 {
-    const Picture play = load("OCEANBACK.BMP");
+    const Picture play = load(game_data::play_picture);
     // Contrast of at least 4.5 : 1 against (0, 255, 0), by relative luminance.
     auto linear = [](int channel) {
         const double c = channel / 255.0;
@@ -355,7 +365,7 @@ TEST(GameSpriteSheets, FramesSitInCellsFramedByOnePixelLines)
 {
     for (const Sheet& sheet : sprite_sheets()) {
         const Picture picture = load(sheet.file);
-        const assets::SheetLayout& layout = sheet.layout;
+        const game_data::SheetLayout& layout = sheet.layout;
         const int step_x = layout.frame_width + 1;
         const int step_y = layout.frame_height + 1;
         const uint8_t line = picture.at(0, 0);
@@ -374,7 +384,7 @@ TEST(GameSpriteSheets, FramesSitInCellsFramedByOnePixelLines)
         EXPECT_TRUE(whole) << sheet.file << ": a grid line is broken";
 
         for (int i = 0; i < layout.frames; ++i) {
-            const assets::Cell cell = layout.cell(i);
+            const game_data::Cell cell = layout.cell(i);
             const int left = cell.x * step_x + 1;
             const int top = cell.y * step_y + 1;
             int drawn = 0;
@@ -402,9 +412,9 @@ TEST(GameSpriteSheets, FramesSitInCellsFramedByOnePixelLines)
     }
 }
 
-Bytes cell_pixels(const Picture& picture, const assets::SheetLayout& layout, int index)
+Bytes cell_pixels(const Picture& picture, const game_data::SheetLayout& layout, int index)
 {
-    const assets::Cell cell = layout.cell(index);
+    const game_data::Cell cell = layout.cell(index);
     Bytes pixels;
     for (int y = 0; y < layout.frame_height; ++y) {
         for (int x = 0; x < layout.frame_width; ++x) {
@@ -427,11 +437,11 @@ TEST(GameSpriteSheets, TheDiverKicksThroughThreePosesInEachOfEightDirections)
 {
     std::vector<Bytes> middles;
     for (int k = 0; k < 8; ++k) {
-        const std::string name = "SWIMGUY" + std::to_string(k) + ".BMP";
+        const std::string name = diver_file(k);
         const Picture picture = load(name);
-        const Bytes middle = cell_pixels(picture, assets::diver_sheet, 0);
-        const Bytes kick_one = cell_pixels(picture, assets::diver_sheet, 1);
-        const Bytes kick_two = cell_pixels(picture, assets::diver_sheet, 2);
+        const Bytes middle = cell_pixels(picture, game_data::diver_sheet, 0);
+        const Bytes kick_one = cell_pixels(picture, game_data::diver_sheet, 1);
+        const Bytes kick_two = cell_pixels(picture, game_data::diver_sheet, 2);
         // The animation plays cells 0, 1, 0, 2: each step must visibly move the legs.
         EXPECT_GT(differences(middle, kick_one), 60) << name;
         EXPECT_GT(differences(middle, kick_two), 60) << name;

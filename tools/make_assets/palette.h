@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/game_data.h"
 #include "platform/types.h"
 
 namespace assets {
@@ -35,7 +36,7 @@ constexpr uint8_t deep_navy = 16;
 constexpr uint8_t panel = 17;
 constexpr uint8_t panel_edge = 18;
 constexpr uint8_t mint = 19;
-constexpr uint8_t obstacle = 29;     // reef green on file; the game makes it glow
+constexpr uint8_t obstacle = game_data::obstacle_index;     // reef green on file; the game makes it glow
 } // namespace colour
 
 // A run of palette entries from dark (first) to light (first + count - 1).

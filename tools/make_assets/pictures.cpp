@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_data.h"
 #include "tools/make_assets/assets.h"
 #include "tools/make_assets/bmp_writer.h"
 #include "tools/make_assets/diver.h"
@@ -254,11 +255,11 @@ Canvas game_over_picture()
 
 bool write_pictures(const std::string& data_dir)
 {
-    const std::string folder = data_dir + "/Graphics/";
-    return write_picture(folder + "OCEANBACK.BMP", play_background()) &&
-           write_picture(folder + "OCEANBACK2.BMP", instructions_picture()) &&
-           write_picture(folder + "OCEANBACK3.BMP", game_over_picture()) &&
-           write_picture(folder + "OCEANBACK4.BMP", title_picture());
+    const std::string folder = data_dir + "/";
+    return write_picture(folder + game_data::play_picture, play_background()) &&
+           write_picture(folder + game_data::instructions_picture, instructions_picture()) &&
+           write_picture(folder + game_data::game_over_picture, game_over_picture()) &&
+           write_picture(folder + game_data::title_picture, title_picture());
 }
 
 } // namespace assets

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_data.h"
 #include "tools/make_assets/assets.h"
 #include "tools/make_assets/midi_writer.h"
 #include "tools/make_assets/score.h"
@@ -189,7 +190,7 @@ Song calm_song()
                          {"bass", bars({"mp D2:h A2:h", "G1:h D2:h", "p D2:w", "D2:w"}), 0},
                          {"percussion", "p " + bars({"tri:w", "r:w", "tri:w", "r:w"}), 0}}};
 
-    return {"tmnt-und.mid",
+    return {game_data::calm_song,
             "Reef Diver: Still Water",
             2,
             false,
@@ -353,7 +354,7 @@ Song tense_song()
                          {"drums", "f " + bars({rock_crash, rock, fill, "crash+kick:q r:q r:h"}), 0},
                          {"cymbals", "mf " + bars({hats, hats, hats_to_fill, "r:w"}), 0}}};
 
-    return {"bd.mid",
+    return {game_data::low_shield_song,
             "Reef Diver: Low Shield",
             1,
             true,
@@ -466,7 +467,7 @@ bool write_song(const std::string& data_dir, const Song& song)
             return false;
         }
     }
-    return write_binary_file(data_dir + "/Sounds/" + song.file,
+    return write_binary_file(data_dir + "/" + song.file,
                              midi_file_bytes(tracks, static_cast<uint16_t>(score_ticks_per_quarter)));
 }
 

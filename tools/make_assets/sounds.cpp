@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/game_data.h"
 #include "tools/make_assets/assets.h"
 #include "tools/make_assets/wav_writer.h"
 
@@ -196,8 +197,9 @@ std::vector<double> round_end_sting()
 
 bool write_sounds(const std::string& data_dir)
 {
-    return write_binary_file(data_dir + "/Sounds/whale.wav", wav_file_bytes(wav_quantize(whale_call()))) &&
-           write_binary_file(data_dir + "/Sounds/END.wav", wav_file_bytes(wav_quantize(round_end_sting())));
+    const std::string folder = data_dir + "/";
+    return write_binary_file(folder + game_data::whale_sound, wav_file_bytes(wav_quantize(whale_call()))) &&
+           write_binary_file(folder + game_data::round_end_sound, wav_file_bytes(wav_quantize(round_end_sting())));
 }
 
 } // namespace assets
