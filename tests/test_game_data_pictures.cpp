@@ -472,7 +472,7 @@ TEST(GamePictureFiles, ASecondRunWritesTheSameBytes)
     for (const std::string& name : every_file()) {
         const Bytes first = read_file(graphics(name));
         EXPECT_FALSE(first.empty()) << name;
-        EXPECT_TRUE(first == read_file(again + "/Graphics/" + name)) << name;
+        EXPECT_TRUE(first == read_file(again + "/" + name)) << name;
     }
     std::filesystem::remove_all(folder);
 }
