@@ -12,6 +12,7 @@
 #include "app/game_data.h"
 #include "app/trace.h"
 #include "shell/runner.h"
+#include "shell/version.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
 {
     ShellProgram program{};
     program.name = "reefdiver";
+    program.version = REEF_VERSION;
     program.title = "Reef Diver";
     program.synopsis = "[--data DIR]";
     program.help = help_text;

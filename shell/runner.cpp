@@ -19,6 +19,7 @@
 #include "platform/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 namespace {
 
@@ -114,7 +115,9 @@ void print_help(const ShellProgram& program)
     if (program.trace != nullptr) {
         std::fputs("  --trace FILE        write the state after every pass, one JSON object a line\n", stdout);
     }
-    std::fputs("  --help              this text\n", stdout);
+    std::fputs("  --version           the program's name and version\n"
+               "  --help              this text\n",
+               stdout);
 }
 
 int bad_option(const ShellProgram& program, const std::string& message)
@@ -132,6 +135,9 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
         long number = 0;
         if (arg == "--help" || arg == "-h") {
             print_help(program);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("%s %s\n", program.name, program.version != nullptr ? program.version : REEF_VERSION);
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;

@@ -6,6 +6,7 @@
 //   NAME [--windowed] [--scale N] [--record FILE] [own options]
 //   NAME --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]... [--audio FILE.wav]
 //        [--trace FILE] [own options]
+//   NAME --help | --version
 //
 // The options that script a run need the headless backend: --headless, or
 // REEF_PLATFORM=headless in the environment. File names are taken from the folder the
@@ -14,25 +15,86 @@
 
 #include <cstdio>
 
-// What a program tells the runner about itself. Only `name` is needed.
+/// @file
+/// @brief shell_run(): a program's `main`, with the command line every program shares.
+///
+/// A program fills a ShellProgram and returns shell_run() from `main`:
+/// @code
+/// int main(int argc, char** argv)
+/// {
+///     ShellProgram program{};
+///     program.name = "mygame";
+///     return shell_run(argc, argv, program);
+/// }
+/// @endcode
+/// Every program then understands these options (`mygame --help` lists them):
+///
+/// | option | meaning |
+/// |---|---|
+/// | `--windowed`, `--scale N` | a window instead of full screen; N times 640×480 (1 to 16) |
+/// | `--record FILE` | write the keys of this session as a key script |
+/// | `--headless` | no window and no sound device; a virtual clock |
+/// | `--frames N` | headless: stop after pass N (one pass is one Game_Main()) |
+/// | `--keys FILE` | headless: replay a key script, one line per change: pass, key name, `down` or `up` |
+/// | `--shot PASS:FILE.png` | headless: save the screen after that pass (repeatable) |
+/// | `--audio FILE.wav` | headless: write all sound and music produced, 16-bit PCM |
+/// | `--trace FILE` | headless: the program's own record of each pass (ShellProgram::trace) |
+/// | `--version` | print the program's name and version |
+/// | `--help` | print the options |
+///
+/// The options that script a run need the headless backend: `--headless`, or
+/// `REEF_PLATFORM=headless` in the environment. File names given to them are taken from
+/// the folder the program was started in, even if it changes folder (ShellProgram::start)
+/// before its first pass.
+
+/// @defgroup runner Runner: the shared command line
+/// @brief What a program tells the runner, and the call that runs it.
+/// @{
+
+/// What a program tells the runner about itself. Start from `ShellProgram program{};`
+/// (every field null) and set what applies; only #name is needed.
 struct ShellProgram {
-    const char* name;      // its command name, used in messages and --help
-    const char* title;     // its window's title (null: the name)
-    const char* synopsis;  // its own options in one line for --help, e.g. "[--data DIR]" (may be null)
-    const char* help;      // what it is and its own options, for --help (may be null)
-    // Takes one of the program's own options, argv[index], with its value if it has
-    // one. Returns how many arguments it took (1 or 2), 0 when the option is not the
-    // program's, or -1 after writing why its value is wrong to stderr. May be null.
+    /// The program's command name, used in messages, `--help` and `--version`.
+    const char* name;
+    /// The program's version, printed by `--version` after its name; null: the
+    /// library's version (#REEF_VERSION).
+    const char* version;
+    /// The main window's title; null: #name.
+    const char* title;
+    /// The program's own options in one line for `--help`, such as "[--data DIR]"; may be null.
+    const char* synopsis;
+    /// What the program is and its own options, printed by `--help`; may be null.
+    const char* help;
+    /// Takes one of the program's own options, `argv[index]`, with its value if it has
+    /// one. Returns how many arguments it took (1 or 2), 0 when the option is not the
+    /// program's (the runner then refuses it as unknown), or -1 after writing to stderr
+    /// why its value is wrong. May be null: the program has no options of its own.
     int (*option)(int argc, char** argv, int index);
-    // Runs once the options are read, before the platform starts (finding data, say).
-    // Returns 0 to go on, else the exit status to end with. May be null.
+    /// Runs once the options are read, before the platform starts: the place to find
+    /// the program's data and change into its folder. Returns 0 to go on, else the exit
+    /// status to end with (no window is opened). May be null.
     int (*start)();
-    // Writes the program's own record of the state after a pass, one line, for
-    // --trace FILE. Null: the program has no trace and --trace is refused.
+    /// Writes the program's own record of the state after a pass, one line, for
+    /// `--trace FILE` (`out` is that file, `pass` counts from 1). Null: the program has
+    /// no trace, and `--trace` is refused as unknown.
     void (*trace)(std::FILE* out, long pass);
 };
 
-// Reads the command line, runs the program through WinMain and returns its exit
-// status: WinMain's result, 2 for a bad option (after a message), 1 when no display
-// can be opened.
+/// Reads the command line, starts the platform and runs the program through WinMain()
+/// with the requested session around it (key script, recording, screenshots, sound
+/// capture, trace, pass limit).
+///
+/// The backend is the headless one with `--headless`, else the one `REEF_PLATFORM` names
+/// (`sdl` or `headless`), else `sdl`. Returns without running the program after
+/// `--help` or `--version` (0), for a bad option or a file that cannot be read or
+/// written (2, after a message on stderr), when ShellProgram::start returns non-zero
+/// (its value), and when the backend cannot start (1, after "NAME: no display could be
+/// opened (try --headless)" on stderr).
+/// @param argc The argument count `main` received.
+/// @param argv The arguments `main` received; argv[0] is skipped.
+/// @param program The program's record; it must outlive the call.
+/// @return The exit status for `main` to return: WinMain()'s result (0 after a normal
+///         quit), or one of the early results above.
 int shell_run(int argc, char** argv, const ShellProgram& program);
+
+/// @}
