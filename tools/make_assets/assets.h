@@ -1,5 +1,6 @@
 // make_assets: writes the game's pictures, sprite sheets, sounds and songs into a data
-// folder (Graphics/ and Sounds/). Every run writes byte-identical files.
+// folder (Graphics/ and Sounds/), and its application icon (icons/). Every run writes
+// byte-identical files.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ bool write_pictures(const std::string& data_dir);  // OCEANBACK*.BMP, the shared
 bool write_sprites(const std::string& data_dir);   // SWIMGUY0..7, GENS4, OIL2, BUBUP, SPEDUP
 bool write_sounds(const std::string& data_dir);    // whale.wav, END.wav
 bool write_songs(const std::string& data_dir);     // tmnt-und.mid, bd.mid
+bool write_icons(const std::string& data_dir);     // icons/hicolor/NxN/apps/reefdiver.png, N = 48, 128, 256
 
 // Writes `bytes` to `path`; false (after one line on stderr) when it cannot.
 bool write_binary_file(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,4 +1,5 @@
-// make_assets DATA_DIR: writes the game data into DATA_DIR/Graphics and DATA_DIR/Sounds.
+// make_assets DATA_DIR: writes the game data into DATA_DIR/Graphics and DATA_DIR/Sounds,
+// and the application icon into DATA_DIR/icons.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -67,7 +68,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool written = assets::write_pictures(data_dir) && assets::write_sprites(data_dir) &&
-                         assets::write_sounds(data_dir) && assets::write_songs(data_dir);
+                         assets::write_sounds(data_dir) && assets::write_songs(data_dir) &&
+                         assets::write_icons(data_dir);
     DDraw_Shutdown();
     platform::platform_shutdown();
     return written ? 0 : 1;

@@ -1,0 +1,111 @@
+// The application icon as make_assets writes it: a PNG with an alpha channel in each
+// size the desktop asks for, round (see-through corners, solid middle, soft edge), a
+// real picture rather than a blank, and the same bytes on every run.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/data_files.h"
+
+namespace {
+
+using reef_test::game_data;
+using reef_test::read_file;
+
+constexpr int icon_sizes[] = {48, 128, 256};
+
+std::string icon_file(const std::string& data, int size)
+{
+    const std::string side = std::to_string(size);
+    return data + "/icons/hicolor/" + side + "x" + side + "/apps/reefdiver.png";
+}
+
+struct Icon {
+    int width = 0;
+    int height = 0;
+    bool has_alpha = false;
+    std::vector<uint8_t> rgba;
+    uint8_t alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+    uint32_t colour(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+};
+
+bool read_icon(const std::string& path, Icon& icon)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    icon.has_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    icon.width = static_cast<int>(image.width);
+    icon.height = static_cast<int>(image.height);
+    icon.rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, icon.rgba.data(), 0, nullptr) != 0;
+}
+
+TEST(GameIcon, EachSizeIsARoundPictureWithAnAlphaChannel)
+{
+    const std::string data = game_data();
+    ASSERT_FALSE(data.empty()) << "REEF_GAME_DATA names no data folder";
+    for (const int size : icon_sizes) {
+        const std::string path = icon_file(data, size);
+        Icon icon;
+        ASSERT_TRUE(read_icon(path, icon)) << path;
+        EXPECT_EQ(size, icon.width) << path;
+        EXPECT_EQ(size, icon.height) << path;
+        EXPECT_TRUE(icon.has_alpha) << path;
+        const int last = size - 1;
+        for (const auto& corner : {std::make_pair(0, 0), {last, 0}, {0, last}, {last, last}}) {
+            EXPECT_EQ(0, icon.alpha(corner.first, corner.second)) << path << " corner " << corner.first << ","
+                                                                   << corner.second;
+        }
+        EXPECT_EQ(255, icon.alpha(size / 2, size / 2)) << path;
+        int soft = 0;
+        std::set<uint32_t> colours;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const uint8_t a = icon.alpha(x, y);
+                soft += a > 0 && a < 255 ? 1 : 0;
+                if (a == 255) {
+                    colours.insert(icon.colour(x, y));
+                }
+            }
+        }
+        // The round edge is smoothed all the way round, not cut in steps.
+        EXPECT_GT(soft, size) << path;
+        // Sea, sand, diver and bubbles, not a flat disc.
+        EXPECT_GT(colours.size(), static_cast<size_t>(size)) << path;
+    }
+}
+
+// make_assets is built beside the data it writes: <build>/tools/make_assets for <build>/data.
+TEST(GameIcon, ASecondRunWritesTheSameBytes)
+{
+    const std::string data = game_data();
+    ASSERT_FALSE(data.empty()) << "REEF_GAME_DATA names no data folder";
+    const std::string program = data.substr(0, data.find_last_of('/')) + "/tools/make_assets";
+    char folder[] = "/tmp/reef_icon_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string again = std::string(folder) + "/data";
+    const std::string command = "'" + program + "' '" + again + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    for (const int size : icon_sizes) {
+        const reef_test::Bytes first = read_file(icon_file(data, size));
+        EXPECT_FALSE(first.empty()) << size;
+        EXPECT_TRUE(first == read_file(icon_file(again, size))) << size;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
