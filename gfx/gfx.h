@@ -70,8 +70,8 @@ extern platform::Surface* lpddsback;
 /// Set_Palette_Entry() and Set_Palette(), which keep #palette in step.
 extern platform::Palette* lpddpal;
 /// The working copy of the device palette: red, green, blue and flags of each of the 256
-/// entries. DDraw_Init() fills it (from PALDATA2.PAL in the working folder if there is
-/// one, else all black).
+/// entries. DDraw_Init() of an 8-bit display fills it (from PALDATA2.PAL in the working
+/// folder if there is one, else all black).
 extern PALETTEENTRY palette[256];
 /// The clipper of the back surface, made by DDraw_Init(): sprites, fills and rectangles
 /// drawn into the back surface are cut to the whole screen.
@@ -636,7 +636,8 @@ int Load_Image_Bitmap16(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx
 /// @param image The image.
 /// @param dx Pixels to the right (negative: to the left), taken modulo the width.
 /// @param dy Not applied: images scroll sideways only.
-/// @return 1, or 0 when `image` is null or both shifts are 0.
+/// @return 1, or 0 when `image` is null or both shifts are 0 (or, with a sideways
+///         shift, the image holds no pixels).
 int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy = 0);
 /// Copies a rectangle of pixels from one image to another, cut to what lies inside both.
 /// @param dest_bitmap The image copied into.
@@ -740,7 +741,7 @@ struct BOB_TYP {
 /// Makes a sprite: sets its fields and creates its frame surfaces in the display's pixel
 /// format, with a colour key that makes pixels of `color_key_value` transparent. Needs
 /// DDraw_Init(). The record must be empty or destroyed (what it held is not released).
-/// @param bob The record.
+/// @param bob The record; must not be null.
 /// @param x,y Position of the top-left corner.
 /// @param width,height Frame size in pixels.
 /// @param num_frames Frames to create, 0 to #MAX_BOB_FRAMES.
