@@ -25,7 +25,10 @@
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
+#include "testing/files.h"
+#include "testing/wav_file.h"
 
 namespace {
 
@@ -196,56 +199,29 @@ std::string tone_file(uint32_t rate, uint16_t channels, uint16_t bits)
 {
     const std::string path = "/tmp/reef_bench_tone_" + std::to_string(getpid()) + "_" + std::to_string(rate) + "_" +
                              std::to_string(channels) + "x" + std::to_string(bits) + ".wav";
-    const uint32_t bytes = bits / 8u;
-    const uint32_t data_bytes = rate * channels * bytes;
-    std::vector<uint8_t> file;
-    const auto put = [&file](uint32_t value, uint32_t count) {
-        for (uint32_t i = 0; i < count; ++i) {
-            file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-    };
-    const auto code = [&file](const char* text) { file.insert(file.end(), text, text + 4); };
-    code("RIFF");
-    put(36 + data_bytes, 4);
-    code("WAVE");
-    code("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(channels, 2);
-    put(rate, 4);
-    put(rate * channels * bytes, 4);
-    put(channels * bytes, 2);
-    put(bits, 2);
-    code("data");
-    put(data_bytes, 4);
+    const int bytes = bits / 8;
+    reef_testing::Bytes samples;
     for (uint32_t i = 0; i < rate; ++i) {
         const double value = 0.5 * std::sin(2 * 3.14159265358979323846 * 440 * i / rate);
         for (uint16_t c = 0; c < channels; ++c) {
-            put(bytes == 1 ? static_cast<uint32_t>(128 + std::lround(127 * value))
-                           : static_cast<uint32_t>(static_cast<int32_t>(std::lround(32767 * value))),
-                bytes);
+            reef_testing::put_le(samples,
+                                 bytes == 1 ? static_cast<uint32_t>(128 + std::lround(127 * value))
+                                            : static_cast<uint32_t>(static_cast<int32_t>(std::lround(32767 * value))),
+                                 bytes);
         }
     }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out != nullptr) {
-        std::fwrite(file.data(), 1, file.size(), out);
-        std::fclose(out);
-    }
+    reef_testing::write_file(path, reef_testing::riff_wave({reef_testing::chunk("fmt ", reef_testing::format_block(1, rate, channels, bits)),
+                                                             reef_testing::chunk("data", samples)}));
     return path;
 }
 
 std::vector<std::string> written_files;
 
-// DSound_Init needs a window for the sounds to belong to; made once.
+// DSound_Init needs the main window for the sounds to belong to; made once.
 bool start_sound()
 {
     static const bool started = [] {
-        const platform::WindowClass window_class{"REEFBENCH", platform::window_default_procedure, 0};
-        if (!platform::window_register_class(window_class)) {
-            return false;
-        }
-        main_window_handle = platform::window_create("REEFBENCH", "bench", 0, 0, 64, 64);
-        return main_window_handle != nullptr && DSound_Init() == 1;
+        return shell_open_main_window("bench") != nullptr && DSound_Init() == 1;
     }();
     return started;
 }

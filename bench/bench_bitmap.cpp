@@ -17,6 +17,8 @@
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "testing/bmp_file.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -104,22 +106,20 @@ void draw_transparent_sdl(benchmark::State& state, bool rle)
 BENCHMARK_CAPTURE(draw_transparent_sdl, keyed, false)->Name("draw_bitmap_transparent_72x84/sdl");
 BENCHMARK_CAPTURE(draw_transparent_sdl, keyed_rle, true)->Name("draw_bitmap_transparent_72x84/sdl_rle");
 
-// The display on the headless backend, for text on the back surface.
+// The display on the headless backend, for text on the back surface, with a palette
+// of distinct colours for the text's colour to be matched in.
 void start_display()
 {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    platform::platform_init("headless");
-    shell_open_main_window("bench");
-    DDraw_Init(640, 480, 8, 0);
-    PALETTEENTRY colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] = PALETTEENTRY{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
-    }
-    Set_Palette(colours);
+    static const bool coloured = [] {
+        reef_bench::start_display();
+        PALETTEENTRY colours[256];
+        for (int i = 0; i < 256; ++i) {
+            colours[i] =
+                PALETTEENTRY{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+        }
+        return Set_Palette(colours) == 1;
+    }();
+    (void)coloured;
 }
 
 void draw_text_reef(benchmark::State& state)
@@ -137,30 +137,15 @@ const std::string& picture_file()
 {
     static const std::string name = [] {
         std::string path = "/tmp/reef_bench_picture_" + std::to_string(getpid()) + ".bmp";
-        std::vector<uint8_t> bytes(1078 + 640 * 480, 0);
-        auto put32 = [&bytes](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-            }
-        };
-        bytes[0] = 'B';
-        bytes[1] = 'M';
-        put32(2, static_cast<uint32_t>(bytes.size()));
-        put32(10, 1078);
-        put32(14, 40);
-        put32(18, 640);
-        put32(22, 480);
-        bytes[26] = 1;
-        bytes[28] = 8;
-        put32(34, 640 * 480);
+        reef_testing::BmpFile file;
+        file.width = 640;
+        file.height = 480;
+        reef_testing::Bytes bytes = file.bytes();
+        // The colour table and the pixels: bytes of every value.
         for (size_t i = 54; i < bytes.size(); ++i) {
             bytes[i] = static_cast<uint8_t>(i * 13);
         }
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
+        reef_testing::write_file(path, bytes);
         return path;
     }();
     return name;

@@ -3,33 +3,37 @@
 // given on the command line.
 //
 //   make_seeds DIR
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfx/gfx.h"
-#include "tests/support/audio_files.h"
+#include "testing/bmp_file.h"
+#include "testing/files.h"
+#include "testing/midi_file.h"
+#include "testing/palette_file.h"
+#include "testing/wav_file.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::chunk;
-using reef_test::format_block;
-using reef_test::midi_file;
-using reef_test::put_be;
-using reef_test::put_code;
-using reef_test::put_le;
-using reef_test::riff_wave;
-using reef_test::Track;
+using reef_testing::append;
+using reef_testing::BmpFile;
+using reef_testing::Bytes;
+using reef_testing::chunk;
+using reef_testing::format_block;
+using reef_testing::midi_file;
+using reef_testing::put_be;
+using reef_testing::put_code;
+using reef_testing::put_le;
+using reef_testing::riff_wave;
+using reef_testing::Track;
 
 bool failed = false;
 
 void write(const std::string& path, const Bytes& bytes)
 {
-    if (!reef_test::write_file(path, bytes)) {
+    if (!reef_testing::write_file(path, bytes)) {
         std::fprintf(stderr, "make_seeds: cannot write %s\n", path.c_str());
         failed = true;
     }
@@ -42,7 +46,8 @@ void write_text(const std::string& path, const std::string& text)
 
 // --- BMP ----------------------------------------------------------------------------
 
-// A BMP file as image editors write them; the defaults make the classic layout.
+// A BMP file as image editors write them, the classic layout unless changed: 8 x 4
+// pixels of a pattern, a colour table of a pattern, 72 dots an inch.
 struct Bmp {
     int32_t width = 8;
     int32_t height = 4;          // negative: top row first
@@ -56,63 +61,39 @@ struct Bmp {
 
     Bytes bytes() const
     {
+        BmpFile file;
+        file.width = width;
+        file.height = height;
+        file.bits = bits;
+        file.info_size = info_size;
+        file.compression = compression;
+        file.pixels_per_metre = 2835;
+        file.clr_used = bits == 8 && colours != 256 ? colours : 0;
+        file.colours = colours;
+        std::vector<reef_testing::Rgb> table;
+        for (uint32_t i = 0; i < colours; ++i) {
+            table.push_back({static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 5)});
+        }
+        file.table = reef_testing::colour_table(table);
         const uint32_t rows = static_cast<uint32_t>(height < 0 ? -height : height);
         const uint32_t row_bytes = static_cast<uint32_t>(width) * (bits / 8u);
-        const uint32_t stored_row = (row_bytes + 3) & ~3u;
-        Bytes pixels = coded;
-        if (compression != 1) {
-            pixels.assign(static_cast<size_t>(stored_row) * rows, 0);
-            for (uint32_t y = 0; y < rows; ++y) {
-                for (uint32_t i = 0; i < row_bytes; ++i) {
-                    pixels[y * stored_row + i] = static_cast<uint8_t>(3 * i + 17 * y + 1);
-                }
+        for (uint32_t y = 0; y < rows; ++y) {
+            for (uint32_t i = 0; i < row_bytes; ++i) {
+                file.rows.push_back(static_cast<uint8_t>(3 * i + 17 * y + 1));
             }
         }
-        // Bit-field masks follow a 40-byte header; longer headers hold them.
-        const bool masks_after = compression == 3 && info_size == 40;
-        const uint32_t table = bits == 8 ? 4 * colours : 0;
-        const uint32_t offset = 14 + info_size + (masks_after ? 12 : 0) + table;
-
-        Bytes out;
-        put_le(out, 0x4D42, 2);
-        put_le(out, offset + static_cast<uint32_t>(pixels.size()), 4);
-        put_le(out, 0, 4);
-        put_le(out, offset_zero ? 0 : offset, 4);
-        put_le(out, info_size, 4);
-        put_le(out, static_cast<uint32_t>(width), 4);
-        put_le(out, static_cast<uint32_t>(height), 4);
-        put_le(out, 1, 2);
-        put_le(out, bits, 2);
-        put_le(out, compression, 4);
-        put_le(out, size_image_zero ? 0 : static_cast<uint32_t>(pixels.size()), 4);
-        put_le(out, 2835, 4);
-        put_le(out, 2835, 4);
-        put_le(out, bits == 8 && colours != 256 ? colours : 0, 4);
-        put_le(out, 0, 4);
-        const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
-        if (info_size > 40) {
-            for (uint32_t mask : masks) {
-                put_le(out, compression == 3 ? mask : 0, 4);
-            }
-            out.resize(14 + info_size, 0);
+        file.raw_pixels = compression == 1 ? coded : Bytes();
+        if (compression == 3) {
+            file.masks = {0xF800, 0x07E0, 0x001F};
         }
-        if (masks_after) {
-            for (uint32_t mask : masks) {
-                put_le(out, mask, 4);
-            }
-        }
-        for (uint32_t i = 0; i < table / 4; ++i) {
-            out.push_back(static_cast<uint8_t>(i * 5));
-            out.push_back(static_cast<uint8_t>(255 - i));
-            out.push_back(static_cast<uint8_t>(i * 3));
-            out.push_back(0);
-        }
-        out.insert(out.end(), pixels.begin(), pixels.end());
-        return out;
+        file.zero_size_image = size_image_zero;
+        file.zero_offset = offset_zero;
+        return file.bytes();
     }
 };
 
-// An 8-bit sheet of 2 x 2 cells of 6 x 5 pixels framed by one-pixel lines of colour 1.
+// An 8-bit picture the size of a sheet of 2 x 2 cells of 6 x 5 pixels with their
+// one-pixel frames (the pattern runs over cells and frames alike).
 Bmp cell_sheet()
 {
     Bmp sheet;
@@ -316,22 +297,17 @@ void write_palettes(const std::string& dir)
     }
     write_text(dir + "/spaced.pal", spaced);
 
-    std::string ten;
+    PALETTEENTRY ten[10] = {};
     for (int i = 0; i < 10; ++i) {
-        ten += "\n" + std::to_string(i * 20) + " 1 2 3";
+        ten[i] = PALETTEENTRY{static_cast<uint8_t>(i * 20), 1, 2, 3};
     }
-    write_text(dir + "/ten_records.pal", ten);
+    write_text(dir + "/ten_records.pal", reef_testing::palette_file_text(ten, 10));
     write_text(dir + "/wide_values.pal", "\n300 -1 65535 +12\n-2147483648 2147483647 256 0\n1 2 3");
     write_text(dir + "/text_after.pal", "\n1 2 3 4\n5 6 7 8\n9 10 eleven 12\n13 14 15 16");
     write_text(dir + "/empty.pal", "");
 }
 
 // --- MIDI ---------------------------------------------------------------------------
-
-void append(Bytes& out, const Bytes& more)
-{
-    out.insert(out.end(), more.begin(), more.end());
-}
 
 void write_songs(const std::string& dir)
 {
@@ -408,11 +384,6 @@ void write_songs(const std::string& dir)
     write(dir + "/long_header.mid", long_header);
 }
 
-bool make_directory(const std::string& path)
-{
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -424,7 +395,7 @@ int main(int argc, char** argv)
     const std::string root = argv[1];
     const std::string folders[] = {root, root + "/bitmap", root + "/wav", root + "/palette", root + "/midi"};
     for (const std::string& folder : folders) {
-        if (!make_directory(folder)) {
+        if (!reef_testing::make_folder(folder)) {
             std::fprintf(stderr, "make_seeds: cannot make %s\n", folder.c_str());
             return 1;
         }

@@ -10,90 +10,18 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "testing/bmp_file.h"
+#include "testing/files.h"
 
 namespace {
 
-// --- Writing fixture files ----------------------------------------------------
+using reef_testing::BmpFile;
+using reef_testing::Rgb;
 
-void put16(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
-// What a fixture file looks like; the defaults make the classic layout.
-struct BmpFile {
-    int32_t width = 8;
-    int32_t height = 2;          // negative: rows stored top row first
-    uint16_t bits = 8;
-    uint32_t info_size = 40;
-    uint32_t colours = 256;      // colour-table entries written (8-bit)
-    uint32_t clr_used = 0;       // the header field
-    uint32_t compression = 0;
-    bool pad_rows = true;        // rows stored as multiples of 4 bytes
-    bool zero_size_image = false;
-    bool zero_offset = false;    // bfOffBits left 0
-    uint16_t type = 0x4D42;
-    std::vector<uint8_t> table;  // colours * 4 bytes (blue, green, red, reserved)
-    std::vector<uint8_t> rows;   // pixel rows as stored, in file order, unpadded
-    std::vector<uint8_t> raw_pixels;  // when set, written as the pixel block instead of rows
-
-    size_t stored_row() const
-    {
-        const size_t bytes = static_cast<size_t>(width) * (bits / 8);
-        return pad_rows ? (bytes + 3) & ~size_t{3} : bytes;
-    }
-
-    std::vector<uint8_t> bytes() const
-    {
-        const size_t row = static_cast<size_t>(width) * (bits / 8);
-        const size_t row_count = static_cast<size_t>(height < 0 ? -static_cast<int64_t>(height) : height);
-        std::vector<uint8_t> pixels = raw_pixels;
-        if (pixels.empty()) {
-            pixels.assign(stored_row() * row_count, 0);
-            for (size_t r = 0; row > 0 && r < row_count && (r + 1) * row <= rows.size(); ++r) {
-                std::memcpy(&pixels[r * stored_row()], &rows[r * row], row);
-            }
-        }
-        const size_t table_bytes = bits == 8 ? colours * 4 : 0;
-        const size_t offset = 14 + info_size + table_bytes;
-        std::vector<uint8_t> out(offset + pixels.size(), 0);
-        put16(out, 0, type);
-        put32(out, 2, static_cast<uint32_t>(out.size()));
-        put32(out, 10, zero_offset ? 0 : static_cast<uint32_t>(offset));
-        put32(out, 14, info_size);
-        put32(out, 18, static_cast<uint32_t>(width));
-        put32(out, 22, static_cast<uint32_t>(height));
-        put16(out, 26, 1);
-        put16(out, 28, bits);
-        put32(out, 30, compression);
-        put32(out, 34, zero_size_image ? 0 : static_cast<uint32_t>(pixels.size()));
-        put32(out, 46, clr_used);
-        for (size_t i = 0; i < table_bytes && i < table.size(); ++i) {
-            out[14 + info_size + i] = table[i];
-        }
-        std::copy(pixels.begin(), pixels.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
-        return out;
-    }
-};
-
+// Writes the file and hands its name on.
 std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    EXPECT_NE(nullptr, f) << name;
-    if (f != nullptr) {
-        if (!bytes.empty()) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-        }
-        std::fclose(f);
-    }
+    EXPECT_TRUE(reef_testing::write_file(name, bytes)) << name;
     return name;
 }
 
@@ -352,7 +280,7 @@ TEST_F(BitmapFileTest, DamagedFilesAreRefusedAndTheRecordKeepsItsPicture)
         return bytes;
     };
     auto patched32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
-        put32(bytes, at, value);
+        reef_testing::set_le(bytes, at, value, 4);
         return bytes;
     };
     const std::vector<uint8_t> classic = good.bytes();
@@ -436,10 +364,6 @@ bool have_convert()
 {
     return std::system("convert -version > /dev/null 2>&1") == 0;
 }
-
-struct Rgb {
-    uint8_t r, g, b;
-};
 
 // A 13 x 7 picture of 91 distinct colours (too many for a 4-bit file) and odd rows.
 constexpr int round_width = 13;

@@ -11,11 +11,12 @@
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "tests/support/display_fixture.h"
+#include "testing/display_fixture.h"
+#include "testing/files.h"
 
 namespace {
 
-using DisplayTest = reef_test::DisplayFixture;
+using DisplayTest = reef_testing::DisplayFixture;
 
 TEST(ColourPackers, GiveTheDocumentedPixels)
 {
@@ -238,9 +239,8 @@ TEST_F(DisplayTest, WindowedFlipCopiesTheBackSurfaceOntoTheWindowsRectangle)
 TEST_F(DisplayTest, AWindowAwayFromTheOriginShowsThePictureWhereverItIsMoved)
 {
     platform::headless::set_desktop_size(1280, 1024);
-    const platform::WindowClass away_class{"AWAY", reef_test::test_window_procedure, 0};
-    ASSERT_TRUE(platform::window_register_class(away_class));
-    platform::Window* window = platform::window_create("AWAY", "away", 100, 50, 640, 480);
+    // A second window of the class the shell registered for the fixture's main window.
+    platform::Window* window = platform::window_create("WINCLASS1", "away", 100, 50, 640, 480);
     ASSERT_NE(nullptr, window);
     RECT rect{};
     ASSERT_TRUE(platform::window_rect(window, rect));
@@ -459,14 +459,7 @@ TEST_F(DisplayTest, StartUpWritesThePixelFormatToAnOpenLog)
     ASSERT_EQ(1, Open_Error_File("display.log"));
     ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
     Close_Error_File();
-    std::FILE* file = std::fopen("display.log", "r");
-    ASSERT_NE(nullptr, file);
-    std::string text;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, file) != nullptr) {
-        text += chunk;
-    }
-    std::fclose(file);
+    const std::string text = reef_testing::read_text("display.log");
     EXPECT_NE(std::string::npos, text.find("\npixel format = 8\npixel format = 5.6.5\nClosing Error Output File."));
     std::remove("display.log");
 }

@@ -1,5 +1,5 @@
 // The inputs on which fuzzing once found a file reader at fault, replayed through the
-// fuzz targets' own runs (fuzz/reader_runs.h): read, use, release. They live in
+// fuzz targets' own runs (testing/reader_runs.h): read, use, release. They live in
 // tests/data/fuzz/<reader>/; a name beginning "refused-" must be refused by its reader,
 // one beginning "read-" must be read, and any other must merely do no harm. Under the
 // sanitizer build this also proves that none of them touches memory it should not or
@@ -14,10 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/reader_runs.h"
+#include "gfx/gfx.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
-#include "tests/support/display_fixture.h"
+#include "platform/window.h"
+#include "sound/sound.h"
+#include "testing/display_fixture.h"
+#include "testing/files.h"
+#include "testing/reader_runs.h"
 
 namespace {
 
@@ -52,15 +56,7 @@ std::vector<Input> inputs(const char* reader)
     closedir(listing);
     std::sort(found.begin(), found.end(), [](const Input& a, const Input& b) { return a.name < b.name; });
     for (Input& input : found) {
-        std::FILE* file = std::fopen(input.path.c_str(), "rb");
-        EXPECT_NE(nullptr, file) << input.path;
-        if (file != nullptr) {
-            int byte = 0;
-            while ((byte = std::fgetc(file)) != EOF) {
-                input.bytes.push_back(static_cast<uint8_t>(byte));
-            }
-            std::fclose(file);
-        }
+        input.bytes = reef_testing::read_file(input.path);
     }
     return found;
 }
@@ -76,18 +72,18 @@ void expect_outcome(const Input& input, bool read)
     }
 }
 
-using BitmapRegressions = reef_test::DisplayFixture;
+using BitmapRegressions = reef_testing::DisplayFixture;
 
 TEST_F(BitmapRegressions, EveryInputIsReadOrRefusedAndCutsSafely)
 {
-    ASSERT_TRUE(reef_fuzz::start_display());
+    ASSERT_TRUE(reef_testing::start_display());
     const std::vector<Input> kept = inputs("bitmap");
     if (kept.empty()) {
         GTEST_SKIP() << "no inputs kept for this reader";
     }
     for (const Input& input : kept) {
         SCOPED_TRACE(input.name);
-        const int loaded = reef_fuzz::read_bitmap(input.path.c_str(), input.bytes.data(), input.bytes.size());
+        const int loaded = reef_testing::read_bitmap(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, loaded == 1);
         if (loaded == 1) {
             // What a loaded record promises its users.
@@ -109,7 +105,7 @@ protected:
         platform::fault_clear();
         platform::window_reset();
         main_window_handle = nullptr;
-        ASSERT_TRUE(reef_fuzz::start_sound());
+        ASSERT_TRUE(reef_testing::start_sound());
     }
 
     void TearDown() override
@@ -128,7 +124,7 @@ TEST_F(WavRegressions, EveryInputIsReadOrRefusedAndLeavesTheTableEmpty)
     }
     for (const Input& input : kept) {
         SCOPED_TRACE(input.name);
-        const int id = reef_fuzz::read_wav(input.path.c_str(), input.bytes.data(), input.bytes.size());
+        const int id = reef_testing::read_wav(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, id >= 0);
         for (int slot = 0; slot < MAX_SOUNDS; ++slot) {
             EXPECT_EQ(SOUND_EMPTY, sound_fx[slot].state) << "slot " << slot;
@@ -145,7 +141,7 @@ TEST(PaletteRegressions, EveryInputIsReadOrRefused)
     }
     for (const Input& input : kept) {
         SCOPED_TRACE(input.name);
-        expect_outcome(input, reef_fuzz::read_palette(input.path.c_str()) == 1);
+        expect_outcome(input, reef_testing::read_palette(input.path.c_str()) == 1);
     }
 }
 
@@ -156,12 +152,12 @@ protected:
         platform::fault_clear();
         platform::window_reset();
         main_window_handle = nullptr;
-        ASSERT_TRUE(reef_fuzz::start_music());
+        ASSERT_TRUE(reef_testing::start_music());
     }
 
     void TearDown() override
     {
-        reef_fuzz::stop_music();
+        reef_testing::stop_music();
         DSound_Delete_All_Sounds();
         platform::window_reset();
         main_window_handle = nullptr;
@@ -178,7 +174,7 @@ TEST_F(MidiRegressions, EveryInputIsReadOrRefusedAndASongThatLoadsEnds)
     }
     for (const Input& input : kept) {
         SCOPED_TRACE(input.name);
-        const int id = reef_fuzz::read_midi(input.path.c_str(), input.bytes.data(), input.bytes.size());
+        const int id = reef_testing::read_midi(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, id >= 0);
         for (int slot = 0; slot < DM_NUM_SEGMENTS; ++slot) {
             EXPECT_EQ(SONG_EMPTY, dm_midi[slot].state) << "slot " << slot;

@@ -10,9 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,25 +19,19 @@
 #include "platform/window.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "tests/support/data_files.h"
+#include "testing/data_files.h"
+#include "testing/files.h"
+#include "testing/midi_file.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::game_data;
-using reef_test::le16;
-using reef_test::le32;
-using reef_test::read_file;
-
-uint32_t be16(const Bytes& b, size_t at)
-{
-    return b[at] << 8 | b[at + 1];
-}
-
-uint32_t be32(const Bytes& b, size_t at)
-{
-    return be16(b, at) << 16 | be16(b, at + 2);
-}
+using reef_testing::be16;
+using reef_testing::be32;
+using reef_testing::Bytes;
+using reef_testing::game_data;
+using reef_testing::le16;
+using reef_testing::le32;
+using reef_testing::read_file;
 
 // A test's name from a data file's: "Sounds/whale.wav" gives "whale".
 std::string test_name(const std::string& file)
@@ -344,7 +335,7 @@ TEST(GameSongs, TheCalmSongIsSlowerThanTheTenseOne)
 // The reader itself must refuse what it is there to catch.
 TEST(GameSongs, TheCheckRefusesUnendedNotesAndOpenTracks)
 {
-    const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    const Bytes header = reef_testing::midi_header(0, 1, 96);
     const std::vector<std::pair<Bytes, std::string>> cases = {
         {{0x00, 0x90, 60, 100, 0x60, 0xFF, 0x2F, 0x00}, "a note-on without its note-off"},
         {{0x00, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}, "a note-off without its note-on"},
@@ -353,9 +344,7 @@ TEST(GameSongs, TheCheckRefusesUnendedNotesAndOpenTracks)
     };
     for (const auto& [events, expected] : cases) {
         Bytes file = header;
-        const Bytes chunk = {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(events.size())};
-        file.insert(file.end(), chunk.begin(), chunk.end());
-        file.insert(file.end(), events.begin(), events.end());
+        reef_testing::append(file, reef_testing::Track{events}.chunk_bytes());
         Song song;
         EXPECT_EQ(expected, read_midi(file, song));
     }
@@ -363,27 +352,14 @@ TEST(GameSongs, TheCheckRefusesUnendedNotesAndOpenTracks)
 
 // --- Every run the same ------------------------------------------------------------
 
-// make_assets is built beside the data it writes: <build>/tools/make_assets for <build>/data.
-std::string make_assets_program()
-{
-    const std::string data = game_data();
-    return data.substr(0, data.find_last_of('/')) + "/tools/make_assets";
-}
-
 TEST(GameAudioFiles, ASecondRunWritesTheSameBytes)
 {
-    char folder[] = "/tmp/reef_audio_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string again = std::string(folder) + "/data";
-    const std::string command = "'" + make_assets_program() + "' '" + again + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    const reef_testing::SecondDataRun again;
+    ASSERT_TRUE(again.made()) << again.command();
     for (const char* name : {game_data::whale_sound, game_data::round_end_sound, game_data::calm_song,
                              game_data::low_shield_song}) {
-        const Bytes first = read_file(game_data() + "/" + name);
-        EXPECT_FALSE(first.empty()) << name;
-        EXPECT_TRUE(first == read_file(again + "/" + name)) << name;
+        EXPECT_TRUE(again.same_as_built(name)) << name;
     }
-    std::filesystem::remove_all(folder);
 }
 
 // --- The sound library takes them ----------------------------------------------------

@@ -4,33 +4,29 @@
 // everything that falls), sprite cells framed by one-pixel lines, a diver that changes
 // pose as it swims, the same bytes on every run, and the library reading them as written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/game_data.h"
 #include "gfx/gfx.h"
-#include "tests/support/data_files.h"
+#include "testing/data_files.h"
+#include "testing/files.h"
 #include "tools/make_assets/reef_layout.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::game_data;
-using reef_test::le16;
-using reef_test::le32;
-using reef_test::read_file;
+using reef_testing::Bytes;
+using reef_testing::game_data;
+using reef_testing::le16;
+using reef_testing::le32;
+using reef_testing::read_file;
 
 constexpr uint8_t obstacle = game_data::obstacle_index;
 
@@ -455,26 +451,13 @@ TEST(GameSpriteSheets, TheDiverKicksThroughThreePosesInEachOfEightDirections)
 
 // --- Every run the same ------------------------------------------------------------------
 
-// make_assets is built beside the data it writes: <build>/tools/make_assets for <build>/data.
-std::string make_assets_program()
-{
-    const std::string data = game_data();
-    return data.substr(0, data.find_last_of('/')) + "/tools/make_assets";
-}
-
 TEST(GamePictureFiles, ASecondRunWritesTheSameBytes)
 {
-    char folder[] = "/tmp/reef_pictures_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string again = std::string(folder) + "/data";
-    const std::string command = "'" + make_assets_program() + "' '" + again + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    const reef_testing::SecondDataRun again;
+    ASSERT_TRUE(again.made()) << again.command();
     for (const std::string& name : every_file()) {
-        const Bytes first = read_file(graphics(name));
-        EXPECT_FALSE(first.empty()) << name;
-        EXPECT_TRUE(first == read_file(again + "/" + name)) << name;
+        EXPECT_TRUE(again.same_as_built(name)) << name;
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

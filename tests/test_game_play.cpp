@@ -3,25 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/support/game_fixture.h"
+#include "app/game_data.h"
+#include "testing/files.h"
+#include "testing/game_fixture.h"
 
 namespace {
 
-using reef_test::Box;
-using reef_test::GameRun;
-using reef_test::run_game;
-using reef_test::TracePass;
+using reef_testing::Box;
+using reef_testing::GameRun;
+using reef_testing::run_game;
+using reef_testing::TracePass;
 
-constexpr long title = 35;
-constexpr long instructions = 15;
-constexpr long play = 20;
-constexpr long game_over = 30;
+constexpr long title = SCREEN_TITLE;
+constexpr long instructions = SCREEN_INSTRUCTIONS;
+constexpr long play = SCREEN_PLAY;
+constexpr long game_over = SCREEN_GAME_OVER;
 
 // The keys that bring the game from the title into play at pass 2 (Space and Enter in one pass).
 const std::string into_play = "1 SPACE down\n1 ENTER down\n2 SPACE up\n2 ENTER up\n";
@@ -29,7 +29,7 @@ const std::string into_play = "1 SPACE down\n1 ENTER down\n2 SPACE up\n2 ENTER u
 std::string data_with(const std::string& name, const std::vector<Box>& obstacles)
 {
     const std::string dir = "data_" + name;
-    EXPECT_TRUE(reef_test::write_game_data(dir, obstacles));
+    EXPECT_TRUE(reef_testing::write_game_data(dir, obstacles));
     return dir;
 }
 
@@ -63,7 +63,7 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
     EXPECT_EQ(play, at(run, 9, "screen"));
     // The first play frame runs in the call that left the instructions.
     EXPECT_EQ(5, at(run, 9, "glow"));
-    EXPECT_EQ(reef_test::fixture_palette()[29].g, at(run, 8, "glow"));
+    EXPECT_EQ(reef_testing::fixture_palette()[game_data::obstacle_index].g, at(run, 8, "glow"));
 }
 
 TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
@@ -101,19 +101,19 @@ TEST(GameFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
 
 TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
 {
-    reef_test::make_folder("empty_data");
+    reef_testing::make_folder("empty_data");
     const GameRun run = run_game("empty_data", into_play + "3 RIGHT down\n", "--frames 40", "empty");
     EXPECT_EQ(0, run.exit_status);
     EXPECT_EQ(40u, run.trace.size());
-    EXPECT_NE(std::string::npos, run.errors.find("Graphics/OCEANBACK.BMP"));
-    EXPECT_NE(std::string::npos, run.errors.find("Sounds/bd.mid"));
+    EXPECT_NE(std::string::npos, run.errors.find(game_data::play_picture));
+    EXPECT_NE(std::string::npos, run.errors.find(game_data::low_shield_song));
     EXPECT_EQ(40 * 2 - 2 * 2, at(run, 40, "diver.x"));
 }
 
 TEST(GameFlow, BadOptionsAreRefusedClearly)
 {
     for (const char* arguments : {"--frames 0", "--frames x", "--shot 3", "--bogus", "--scale 0"}) {
-        const std::string command = std::string(REEF_GAME_BINARY) + " --headless " + arguments + " 2>bad.err";
+        const std::string command = std::string(reef_testing::game_program()) + " --headless " + arguments + " 2>bad.err";
         const int status = std::system(command.c_str());
         EXPECT_EQ(2, WEXITSTATUS(status)) << arguments;
     }
@@ -275,15 +275,14 @@ TEST(GameRules, CaughtBarrelsScoreAndGoBackToTheTop)
     EXPECT_EQ(-20, at(run, score[0].first, "oil.0.y"));
     EXPECT_EQ(10, score[1].second);
     EXPECT_EQ(-20, at(run, score[1].first, "nuke.2.y"));
-    EXPECT_EQ(9, at(run, 130, "shield"));
+    EXPECT_EQ(game_data::shield_at_start, at(run, 130, "shield"));
 }
 
 // Mean absolute level of the captured sound (16-bit stereo at 44,100 Hz) over
 // [first, last) play frames of 30 ms.
 double loudness(const std::string& wav, long first_frame, long last_frame)
 {
-    std::ifstream file(wav, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const reef_testing::Bytes bytes = reef_testing::read_file(wav);
     const size_t header = 44;
     const long per_frame = 1323 * 2;  // samples of both channels in 30 ms
     double sum = 0;
@@ -293,8 +292,7 @@ double loudness(const std::string& wav, long first_frame, long last_frame)
         if (at_byte + 1 >= bytes.size()) {
             break;
         }
-        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[at_byte]) |
-                                                    (static_cast<uint8_t>(bytes[at_byte + 1]) << 8));
+        const auto sample = static_cast<int16_t>(reef_testing::le16(bytes, at_byte));
         sum += std::abs(static_cast<int>(sample));
         ++count;
     }
@@ -355,7 +353,7 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
     const long token_y = at(run, 253, "token.y");
 
     EXPECT_EQ(game_over, at(run, 254, "screen"));
-    EXPECT_EQ(9, at(run, 254, "shield"));
+    EXPECT_EQ(game_data::shield_at_start, at(run, 254, "shield"));
     EXPECT_EQ(0, at(run, 254, "score"));
     EXPECT_EQ(5, at(run, 254, "high"));
     EXPECT_EQ(0, at(run, 254, "speedtype"));

@@ -14,7 +14,7 @@
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
 #include "sound/sound.h"
-#include "tests/support/game_fixture.h"
+#include "testing/game_fixture.h"
 
 namespace {
 
@@ -24,15 +24,12 @@ protected:
     {
         ASSERT_NE(nullptr, getcwd(home, sizeof home));
         const std::string data = reef.empty() ? "rules_data" : "rules_reef_data";
-        ASSERT_TRUE(reef_test::write_game_data(data, reef));
+        ASSERT_TRUE(reef_testing::write_game_data(data, reef));
         ASSERT_EQ(0, chdir(data.c_str()));
         platform::fault_clear();
         platform::headless::reset_input();
         platform::window_reset();
-        platform::WindowClass window_class{"WINCLASS1", WindowProc, 0};
-        ASSERT_TRUE(platform::window_register_class(window_class));
-        main_window_handle = platform::window_create("WINCLASS1", "rules", 0, 0, 640, 480);
-        ASSERT_NE(nullptr, main_window_handle);
+        ASSERT_NE(nullptr, shell_open_main_window("rules"));
         // The sound library makes its device only once per process, and every test's
         // Game_Shutdown releases it: the tests after the first get one back here.
         DSound_Init();
@@ -51,7 +48,7 @@ protected:
         ASSERT_EQ(0, chdir(home));
     }
     char home[PATH_MAX] = {};
-    std::vector<reef_test::Box> reef;  // obstacles in the play background
+    std::vector<reef_testing::Box> reef;  // obstacles in the play background
 };
 
 TEST_F(GameInProcess, TokenLadderSpeedsUpOilThenNukeBarrelsAndStopsAtTheLastRung)
@@ -164,7 +161,7 @@ TEST_F(GameInProcess, ALowerSecondRoundLeavesTheHighScoreOfTheFirst)
     ASSERT_EQ(SCREEN_PLAY, screenstate);
     platform::Surface* expected = DDraw_Create_Surface(640, 480, 0, 0);
     ASSERT_NE(nullptr, expected);
-    DDraw_Fill_Surface(expected, reef_test::fixture_water);
+    DDraw_Fill_Surface(expected, reef_testing::fixture_water);
     Draw_Text_GDI("High Score : 30", 450, 0, static_cast<COLORREF>(0x00FF00), expected);
     EXPECT_TRUE(high_score_strip(expected) == high_score_strip(lpddsprimary)) << "the text differs";
     platform::surface_release(expected);

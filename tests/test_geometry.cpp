@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "tests/support/guarded_buffer.h"
+#include "testing/guarded_buffer.h"
 
 namespace {
 
-using reef_test::count_outside;
-using reef_test::GuardedBuffer;
-using reef_test::PixelSet;
+using reef_testing::count_outside;
+using reef_testing::GuardedBuffer;
+using reef_testing::PixelSet;
 
 POLYGON2D_TYP polygon_of(std::vector<VERTEX2D_TYP>& vertices, int origin_x = 0, int origin_y = 0)
 {

@@ -9,7 +9,8 @@
 
 #include "gfx/gfx.h"
 #include "platform/fault.h"
-#include "tests/support/display_fixture.h"
+#include "testing/display_fixture.h"
+#include "testing/picture.h"
 
 namespace {
 
@@ -30,30 +31,15 @@ std::vector<uint8_t> pixels_of(const BITMAP_IMAGE_TYP& image)
     return std::vector<uint8_t>(image.buffer, image.buffer + image.num_bytes);
 }
 
+// Never 0 inside the picture, so zeros in a cut mean "outside".
+uint16_t pattern(int x, int y)
+{
+    return static_cast<uint16_t>(1 + (x * 7 + y * 13) % 250 + 256 * (y % 5));
+}
+
 // A picture record of the given size whose pixel (x, y) is pattern(x, y).
-struct Picture {
-    BITMAP_FILE_TAG record = {};
-
-    Picture(int width, int height, int bpp)
-    {
-        record.info_header.biWidth = width;
-        record.info_header.biHeight = height;
-        record.info_header.biBitCount = static_cast<uint16_t>(bpp);
-        const size_t b = static_cast<size_t>(bpp / 8);
-        record.buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width * height) * b));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint16_t v = pattern(x, y);
-                std::memcpy(record.buffer + (static_cast<size_t>(y * width + x)) * b, &v, b);
-            }
-        }
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    ~Picture() { Unload_Bitmap_File(&record); }
-
-    // Never 0 inside the picture, so zeros in a cut mean "outside".
-    static uint16_t pattern(int x, int y) { return static_cast<uint16_t>(1 + (x * 7 + y * 13) % 250 + 256 * (y % 5)); }
+struct Picture : reef_testing::Picture {
+    Picture(int width, int height, int bpp) : reef_testing::Picture(width, height, bpp, pattern) {}
 };
 
 // --- Creating and destroying --------------------------------------------------
@@ -108,7 +94,7 @@ TEST(DrawBitmap, OnlyLoadedImagesAreDrawn)
     ASSERT_EQ(1, Load_Image_Bitmap(&image, &picture.record, 0, 0, 1));
     EXPECT_EQ(BITMAP_LOADED, image.attr);
     EXPECT_EQ(1, Draw_Bitmap(&image, dest, 2, 0));
-    EXPECT_EQ(Picture::pattern(0, 0) & 0xFF, dest[0]);
+    EXPECT_EQ(pattern(0, 0) & 0xFF, dest[0]);
     EXPECT_EQ(0, Draw_Bitmap(nullptr, dest, 2, 0));
     EXPECT_EQ(0, Draw_Bitmap(&image, nullptr, 2, 0));
     EXPECT_EQ(0, Draw_Bitmap16(&image, dest, 4, 0));  // an 8-bit image is not drawn as 16-bit
@@ -185,7 +171,7 @@ TEST(LoadImageBitmap, CellAddressingSkipsTheFramingLines)
         int wrong = 0;
         for (int y = 0; y < 84; ++y) {
             for (int x = 0; x < 72; ++x) {
-                wrong += image.buffer[y * 72 + x] != (Picture::pattern(c.px + x, c.py + y) & 0xFF) ? 1 : 0;
+                wrong += image.buffer[y * 72 + x] != (pattern(c.px + x, c.py + y) & 0xFF) ? 1 : 0;
             }
         }
         EXPECT_EQ(0, wrong) << "cell " << c.cx << "," << c.cy;
@@ -213,7 +199,7 @@ TEST(LoadImageBitmap, SixteenBitCellsUseTwoBytesPerPixel)
         for (int x = 0; x < 4; ++x) {
             uint16_t v = 0;
             std::memcpy(&v, image.buffer + (y * 4 + x) * 2, 2);
-            EXPECT_EQ(Picture::pattern(11 + x, 5 + y), v) << x << "," << y;
+            EXPECT_EQ(pattern(11 + x, 5 + y), v) << x << "," << y;
         }
     }
     EXPECT_EQ(BITMAP_LOADED, image.attr);
@@ -249,7 +235,7 @@ TEST(LoadImageBitmap, CellsOutsideThePictureCopyWhatLiesInsideAndZeroTheRest)
                 const int64_t px = x0 + x;
                 const int64_t py = y0 + y;
                 const bool inside = px >= 0 && px < 10 && py >= 0 && py < 8;
-                const int want = inside ? Picture::pattern(static_cast<int>(px), static_cast<int>(py)) & 0xFF : 0;
+                const int want = inside ? pattern(static_cast<int>(px), static_cast<int>(py)) & 0xFF : 0;
                 EXPECT_EQ(want, image.buffer[y * 5 + x]) << c.name << " at " << x << "," << y;
             }
         }
@@ -332,7 +318,7 @@ TEST(CopyBitmap, StepsEachImageByItsOwnWidthAndStaysInsideBoth)
 
 // --- Cutting a cell into a surface --------------------------------------------
 
-using ScanImageTest = reef_test::DisplayFixture;
+using ScanImageTest = reef_testing::DisplayFixture;
 
 std::vector<uint8_t> surface_pixels(platform::Surface* surface)
 {
@@ -360,7 +346,7 @@ TEST_F(ScanImageTest, CopiesTheCellOfTheSurfacesSizeAndZeroesWhatLiesOutside)
     const std::vector<uint8_t> got = surface_pixels(cell);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
-            const int want = 15 + y < 20 ? Picture::pattern(10 + x, 15 + y) & 0xFF : 0;
+            const int want = 15 + y < 20 ? pattern(10 + x, 15 + y) & 0xFF : 0;
             EXPECT_EQ(want, got[static_cast<size_t>(y * 8 + x)]) << x << "," << y;
         }
     }

@@ -13,15 +13,11 @@
 #include "platform/input.h"
 #include "platform/input_backend.h"
 #include "platform/window.h"
+#include "shell/shell.h"
 
 namespace {
 
 namespace headless = platform::headless;
-
-int32_t test_window_procedure(platform::Window* window, uint32_t code, uint32_t wparam, int32_t lparam)
-{
-    return platform::window_default_procedure(window, code, wparam, lparam);
-}
 
 class InputTest : public ::testing::Test {
 protected:
@@ -30,11 +26,7 @@ protected:
         platform::fault_clear();
         headless::reset_input();
         platform::window_reset();
-        platform::WindowClass window_class{"INPUTTEST", test_window_procedure, 0};
-        ASSERT_TRUE(platform::window_register_class(window_class));
-        main_window_handle = platform::window_create("INPUTTEST", "input test", 0, 0, 640, 480);
-        ASSERT_NE(nullptr, main_window_handle);
-        main_instance = platform::instance();
+        ASSERT_NE(nullptr, shell_open_main_window("input test"));
     }
 
     void TearDown() override

@@ -13,13 +13,16 @@
 #include "platform/fault.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/window.h"
-#include "tests/support/audio_files.h"
+#include "shell/shell.h"
+#include "testing/audio_output.h"
+#include "testing/files.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::left;
-using reef_test::right;
+using reef_testing::Bytes;
+using reef_testing::left;
+using reef_testing::render;
+using reef_testing::right;
 
 constexpr uint32_t all_controls =
     platform::SOUND_CAPS_CTRL_FREQUENCY | platform::SOUND_CAPS_CTRL_PAN | platform::SOUND_CAPS_CTRL_VOLUME;
@@ -60,14 +63,6 @@ protected:
         return buffer;
     }
 
-    // What the mixer produces while `ms` milliseconds of virtual time pass.
-    static std::vector<int16_t> render(uint32_t ms)
-    {
-        platform::headless::audio_record(true);
-        platform::clock_idle(ms);
-        return platform::headless::audio_recorded();
-    }
-
     platform::AudioDevice* device = nullptr;
 };
 
@@ -83,7 +78,7 @@ TEST_F(MixerTest, InterpolatesLinearlyAndHoldsOrWrapsAtTheEnd)
         EXPECT_EQ(once[i], left(out, i)) << "frame " << i;
         EXPECT_EQ(once[i], right(out, i)) << "frame " << i;
     }
-    EXPECT_EQ(0, reef_test::peak(out, 12));
+    EXPECT_EQ(0, reef_testing::peak(out, 12));
     EXPECT_EQ(0u, platform::sound_status(buffer));
 
     // Looping, the last sample leads back to the first.
@@ -110,7 +105,7 @@ TEST_F(MixerTest, FrequencySetsHowLongABufferLasts)
         ASSERT_TRUE(platform::sound_set_frequency(buffer, c.rate));
         ASSERT_TRUE(platform::sound_play(buffer, 0));
         const std::vector<int16_t> out = render(4500);
-        EXPECT_NEAR(c.frames - 1, reef_test::last_sound(out), 1) << c.rate;
+        EXPECT_NEAR(c.frames - 1, reef_testing::last_sound(out), 1) << c.rate;
         platform::sound_release(buffer);
     }
 }
@@ -167,7 +162,7 @@ TEST_F(MixerTest, SettersNeedTheirControlAndARange)
     // 0 is the buffer's own frequency again: 100 samples last 400 frames.
     EXPECT_TRUE(platform::sound_set_frequency(buffer, 0));
     ASSERT_TRUE(platform::sound_play(buffer, 0));
-    EXPECT_EQ(399, reef_test::last_sound(render(20)));
+    EXPECT_EQ(399, reef_testing::last_sound(render(20)));
 }
 
 TEST_F(MixerTest, StatusStopAndPosition)
@@ -181,19 +176,19 @@ TEST_F(MixerTest, StatusStopAndPosition)
     // Stopping keeps the position: playing on resumes there.
     platform::sound_stop(buffer);
     EXPECT_EQ(0u, platform::sound_status(buffer));
-    EXPECT_EQ(0, reef_test::peak(render(10)));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
     ASSERT_TRUE(platform::sound_set_position(buffer, 4));
     ASSERT_TRUE(platform::sound_play(buffer, 0));
     std::vector<int16_t> out = render(10);
     EXPECT_EQ(-loud_out, left(out, 0));
-    EXPECT_EQ(15, reef_test::last_sound(out));
+    EXPECT_EQ(15, reef_testing::last_sound(out));
 
     // A buffer that played to its end starts again from its beginning.
     EXPECT_EQ(0u, platform::sound_status(buffer));
     ASSERT_TRUE(platform::sound_play(buffer, 0));
     out = render(10);
     EXPECT_EQ(loud_out, left(out, 0));
-    EXPECT_EQ(31, reef_test::last_sound(out));
+    EXPECT_EQ(31, reef_testing::last_sound(out));
 
     EXPECT_FALSE(platform::sound_set_position(buffer, 8));
 }
@@ -244,7 +239,7 @@ TEST_F(MixerTest, DuplicatesShareSamplesAndPlayOnTheirOwn)
     ASSERT_TRUE(platform::sound_lock(source, 0, 1000, lock));
     std::memset(lock.first, 128, lock.first_bytes);
     ASSERT_TRUE(platform::sound_unlock(source, lock));
-    EXPECT_EQ(0, reef_test::peak(render(10), 1));
+    EXPECT_EQ(0, reef_testing::peak(render(10), 1));
 
     // And outlive the source.
     std::memset(lock.first, 108, lock.first_bytes);
@@ -280,7 +275,7 @@ TEST_F(MixerTest, ReleasedBuffersFallSilentAndRefuseEverything)
     ASSERT_TRUE(platform::sound_play(buffer, platform::SOUND_PLAY_LOOPING));
     EXPECT_EQ(loud_out, left(render(10), 10));
     platform::sound_release(buffer);
-    EXPECT_EQ(0, reef_test::peak(render(10)));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
 
     platform::SoundLock lock{};
     EXPECT_FALSE(platform::sound_play(buffer, 0));
@@ -323,7 +318,7 @@ TEST_F(MixerTest, BuffersTakeOnlyTheMixableFormat)
         platform::sound_create_buffer(device, platform::SoundBufferDesc{sizeof(platform::SoundBufferDesc), 0, 50, &fine});
     ASSERT_NE(nullptr, buffer);
     ASSERT_TRUE(platform::sound_play(buffer, 0));
-    EXPECT_EQ(0, reef_test::peak(render(10)));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
 }
 
 TEST_F(MixerTest, InjectedFaultsFailTheirOperation)
@@ -353,9 +348,7 @@ TEST_F(MixerTest, InjectedFaultsFailTheirOperation)
 
     platform::window_reset();
     EXPECT_FALSE(platform::audio_set_cooperative_level(device, nullptr));
-    const platform::WindowClass window_class{"MIXERTEST", platform::window_default_procedure, 0};
-    ASSERT_TRUE(platform::window_register_class(window_class));
-    platform::Window* window = platform::window_create("MIXERTEST", "mixer", 0, 0, 64, 64);
+    platform::Window* window = shell_open_main_window("mixer");
     EXPECT_TRUE(platform::audio_set_cooperative_level(device, window));
     platform::fault_inject("audio.cooperative_level", 1);
     EXPECT_FALSE(platform::audio_set_cooperative_level(device, window));
@@ -417,7 +410,7 @@ TEST_F(MixerTest, MusicSourcesAreMixedAndKeptInRange)
     EXPECT_EQ(-32768, right(out, 100));
 
     platform::mixer_remove_source(&context);
-    EXPECT_EQ(0, reef_test::peak(render(10)));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
 
     int contexts[5] = {};
     for (int i = 0; i < 4; ++i) {
@@ -469,17 +462,10 @@ TEST(HeadlessOutput, CaptureIsAWavFileOfEverythingProduced)
     platform::headless::audio_record(false);
     ASSERT_EQ(2u * 4410 + 2 * 441, kept.size());
 
-    std::FILE* file = std::fopen("capture.wav", "rb");
-    ASSERT_NE(nullptr, file);
-    Bytes bytes(100000);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
+    const Bytes bytes = reef_testing::read_file("capture.wav");
     ASSERT_EQ(44u + 4410 * 4, bytes.size());
-    const auto le32 = [&bytes](size_t at) {
-        return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-               static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    };
-    const auto le16 = [&bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    const auto le32 = [&bytes](size_t at) { return reef_testing::le32(bytes, at); };
+    const auto le16 = [&bytes](size_t at) { return reef_testing::le16(bytes, at); };
     EXPECT_EQ(0, std::memcmp(bytes.data(), "RIFF", 4));
     EXPECT_EQ(bytes.size() - 8, le32(4));
     EXPECT_EQ(0, std::memcmp(bytes.data() + 8, "WAVEfmt ", 8));
@@ -495,8 +481,8 @@ TEST(HeadlessOutput, CaptureIsAWavFileOfEverythingProduced)
     for (size_t i = 0; i < 4410 * 2; ++i) {
         ASSERT_EQ(kept[i], static_cast<int16_t>(le16(44 + 2 * i))) << "sample " << i;
     }
-    EXPECT_EQ(0, reef_test::peak(kept, 0, 441));
-    EXPECT_NE(0, reef_test::peak(kept, 441, 4410));
+    EXPECT_EQ(0, reef_testing::peak(kept, 0, 441));
+    EXPECT_NE(0, reef_testing::peak(kept, 441, 4410));
 }
 
 } // namespace

@@ -13,13 +13,17 @@
 #include "platform/fault.h"
 #include "platform/headless/headless_audio.h"
 #include "sound/sound.h"
-#include "tests/support/audio_files.h"
+#include "testing/audio_output.h"
+#include "testing/files.h"
+#include "testing/midi_file.h"
+#include "testing/wav_file.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::midi_file;
-using reef_test::Track;
+using reef_testing::Bytes;
+using reef_testing::midi_file;
+using reef_testing::render;
+using reef_testing::Track;
 
 // One piano note of `ticks` ticks.
 Bytes note_song(uint32_t ticks, uint8_t key = 60)
@@ -41,15 +45,8 @@ bool soundfont_here()
 
 int load(const std::string& name, const Bytes& bytes)
 {
-    EXPECT_TRUE(reef_test::write_file(name, bytes));
+    EXPECT_TRUE(reef_testing::write_file(name, bytes));
     return DMusic_Load_MIDI(name.c_str());
-}
-
-std::vector<int16_t> render(uint32_t ms)
-{
-    platform::headless::audio_record(true);
-    platform::clock_idle(ms);
-    return platform::headless::audio_recorded();
 }
 
 // Virtual milliseconds until the song reports stopped, asked every 10 ms as the
@@ -103,7 +100,7 @@ TEST_F(MusicTest, ASongIsStoppedUntilPlayedAndPlaysUntilItsEnd)
     EXPECT_GE(ended, 100);
     EXPECT_LE(ended, 1100);
     EXPECT_EQ(id, dm_active_id);
-    EXPECT_EQ(0, reef_test::peak(render(50), 512));
+    EXPECT_EQ(0, reef_testing::peak(render(50), 512));
 }
 
 // Without a soundfont songs play silently, so this is skipped; where there must be one
@@ -119,7 +116,7 @@ TEST_F(MusicTest, TheMusicReachesTheOutput)
     const int id = load("long.mid", note_song(1920));
     ASSERT_EQ(1, DMusic_Play(id));
     const std::vector<int16_t> out = render(300);
-    EXPECT_GT(reef_test::peak(out), 1000);
+    EXPECT_GT(reef_testing::peak(out), 1000);
 }
 
 TEST_F(MusicTest, StoppingSilencesWithinOneBlock)
@@ -131,7 +128,7 @@ TEST_F(MusicTest, StoppingSilencesWithinOneBlock)
     EXPECT_EQ(SONG_STOPPED, dm_midi[id].state);
     EXPECT_EQ(-1, dm_active_id);
     const std::vector<int16_t> out = render(100);
-    EXPECT_EQ(0, reef_test::peak(out, 512));
+    EXPECT_EQ(0, reef_testing::peak(out, 512));
     EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(id));
 }
 
@@ -153,7 +150,7 @@ TEST_F(MusicTest, NotesLeftHeldStillEndTheSong)
         const int ended = ms_until_stopped(id, 3000);
         EXPECT_GE(ended, 500) << c.what;
         EXPECT_LE(ended, 2000) << c.what;
-        EXPECT_EQ(0, reef_test::peak(render(50), 512)) << c.what;
+        EXPECT_EQ(0, reef_testing::peak(render(50), 512)) << c.what;
         DMusic_Delete_MIDI(id);
     }
 }
@@ -219,7 +216,7 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
     ASSERT_EQ(1, DMusic_Play(c));
     EXPECT_EQ(1, DMusic_Delete_All_MIDI());
     EXPECT_EQ(c, dm_active_id);
-    EXPECT_EQ(0, reef_test::peak(render(100), 512));
+    EXPECT_EQ(0, reef_testing::peak(render(100), 512));
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(c));
     const int d = load("d.mid", note_song(1920));
     ASSERT_EQ(0, d);
@@ -230,7 +227,7 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
 
 TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
 {
-    ASSERT_TRUE(reef_test::write_file("tiny.mid", note_song(10)));
+    ASSERT_TRUE(reef_testing::write_file("tiny.mid", note_song(10)));
     for (int id = 0; id < DM_NUM_SEGMENTS; ++id) {
         ASSERT_EQ(id, DMusic_Load_MIDI("tiny.mid"));
     }
@@ -257,22 +254,17 @@ TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)
 TEST_F(MusicTest, OnlyWholeStandardMidiFilesLoad)
 {
     const Bytes track = Track().note_on(0, 0, 60).note_off(96, 0, 60).end(96).chunk_bytes();
-    const auto file_of = [](const Bytes& header, const Bytes& rest) {
-        Bytes out = header;
-        out.insert(out.end(), rest.begin(), rest.end());
-        return out;
+    const auto file_of = [](Bytes header, const Bytes& rest) {
+        reef_testing::append(header, rest);
+        return header;
     };
-    const auto track_of = [](std::initializer_list<uint8_t> events) {
-        Track t;
-        t.events = events;
-        return t.chunk_bytes();
-    };
-    Bytes long_header = reef_test::midi_header(0, 1, 96);
+    const auto track_of = [](std::initializer_list<uint8_t> events) { return Track{events}.chunk_bytes(); };
+    Bytes long_header = reef_testing::midi_header(0, 1, 96);
     long_header[7] = 8;
     long_header.insert(long_header.end(), {0, 0});
-    Bytes cut_track = file_of(reef_test::midi_header(0, 1, 96), track);
+    Bytes cut_track = file_of(reef_testing::midi_header(0, 1, 96), track);
     cut_track.resize(cut_track.size() - 3);
-    Bytes riff_wrapped = reef_test::chunk("RIFF", file_of({'R', 'M', 'I', 'D'}, note_song(96)));
+    Bytes riff_wrapped = reef_testing::chunk("RIFF", file_of({'R', 'M', 'I', 'D'}, note_song(96)));
 
     struct Case {
         const char* what;
@@ -280,31 +272,31 @@ TEST_F(MusicTest, OnlyWholeStandardMidiFilesLoad)
         bool loads;
     };
     const Case cases[] = {
-        {"one track", file_of(reef_test::midi_header(0, 1, 96), track), true},
-        {"two tracks, format 1", file_of(reef_test::midi_header(1, 2, 96), file_of(track, track)), true},
+        {"one track", file_of(reef_testing::midi_header(0, 1, 96), track), true},
+        {"two tracks, format 1", file_of(reef_testing::midi_header(1, 2, 96), file_of(track, track)), true},
         {"a longer header", file_of(long_header, track), true},
-        {"an unknown chunk before the track", file_of(reef_test::midi_header(0, 1, 96), file_of(Bytes{'X', 'F', 'I', 'H', 0, 0, 0, 4, 1, 1, 1, 1}, track)), true},
-        {"bytes after the tracks", file_of(reef_test::midi_header(0, 1, 96), file_of(track, Bytes(5, 0))), true},
-        {"no end-of-track event", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0})), true},
-        {"running status", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 0x90, 60, 100, 0x10, 62, 100, 0x10, 64, 100})), true},
+        {"an unknown chunk before the track", file_of(reef_testing::midi_header(0, 1, 96), file_of(Bytes{'X', 'F', 'I', 'H', 0, 0, 0, 4, 1, 1, 1, 1}, track)), true},
+        {"bytes after the tracks", file_of(reef_testing::midi_header(0, 1, 96), file_of(track, Bytes(5, 0))), true},
+        {"no end-of-track event", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0})), true},
+        {"running status", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 0x90, 60, 100, 0x10, 62, 100, 0x10, 64, 100})), true},
         {"empty", Bytes(), false},
         {"a header cut short", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}, false},
-        {"no tracks in the header", file_of(reef_test::midi_header(0, 0, 96), track), false},
-        {"no track chunk", reef_test::midi_header(0, 1, 96), false},
-        {"fewer tracks than the header counts", file_of(reef_test::midi_header(1, 2, 96), track), false},
+        {"no tracks in the header", file_of(reef_testing::midi_header(0, 0, 96), track), false},
+        {"no track chunk", reef_testing::midi_header(0, 1, 96), false},
+        {"fewer tracks than the header counts", file_of(reef_testing::midi_header(1, 2, 96), track), false},
         {"a track past the end of the file", cut_track, false},
-        {"a header length past the end", [] { Bytes h = reef_test::midi_header(0, 1, 96); h[6] = 1; return h; }(), false},
-        {"a short header length", [&] { Bytes h = file_of(reef_test::midi_header(0, 1, 96), track); h[7] = 5; return h; }(), false},
-        {"format 2", file_of(reef_test::midi_header(2, 1, 96), track), false},
-        {"timecode division", file_of(reef_test::midi_header(0, 1, 0xE728), track), false},
-        {"zero division", file_of(reef_test::midi_header(0, 1, 0), track), false},
-        {"data bytes without a status", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 60, 100})), false},
-        {"a five-byte delta time", file_of(reef_test::midi_header(0, 1, 96), track_of({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100})), false},
-        {"an event cut by its chunk", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 0x90, 60})), false},
-        {"a meta event longer than its chunk", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 0xFF, 0x01, 0x20, 'a'})), false},
-        {"a system message that files cannot hold", file_of(reef_test::midi_header(0, 1, 96), track_of({0x00, 0xF2, 1, 2})), false},
+        {"a header length past the end", [] { Bytes h = reef_testing::midi_header(0, 1, 96); h[6] = 1; return h; }(), false},
+        {"a short header length", [&] { Bytes h = file_of(reef_testing::midi_header(0, 1, 96), track); h[7] = 5; return h; }(), false},
+        {"format 2", file_of(reef_testing::midi_header(2, 1, 96), track), false},
+        {"timecode division", file_of(reef_testing::midi_header(0, 1, 0xE728), track), false},
+        {"zero division", file_of(reef_testing::midi_header(0, 1, 0), track), false},
+        {"data bytes without a status", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 60, 100})), false},
+        {"a five-byte delta time", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100})), false},
+        {"an event cut by its chunk", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 0x90, 60})), false},
+        {"a meta event longer than its chunk", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 0xFF, 0x01, 0x20, 'a'})), false},
+        {"a system message that files cannot hold", file_of(reef_testing::midi_header(0, 1, 96), track_of({0x00, 0xF2, 1, 2})), false},
         {"a RIFF-wrapped song", riff_wrapped, false},
-        {"a WAV file", reef_test::wave_file(Bytes(100, 128)), false},
+        {"a WAV file", reef_testing::wave_file(Bytes(100, 128)), false},
     };
     for (const Case& c : cases) {
         const int id = load("case.mid", c.bytes);
@@ -317,14 +309,14 @@ TEST_F(MusicTest, OnlyWholeStandardMidiFilesLoad)
     EXPECT_EQ(-1, DMusic_Load_MIDI("."));
 
     // Larger than any song: refused without being kept.
-    Bytes huge = file_of(reef_test::midi_header(0, 1, 96), track);
+    Bytes huge = file_of(reef_testing::midi_header(0, 1, 96), track);
     huge.resize(platform::music_max_file_bytes + 1);
     EXPECT_EQ(-1, load("huge.mid", huge));
 }
 
 TEST_F(MusicTest, NamesAreLookedUpInTheWorkingDirectoryOfTheLoad)
 {
-    ASSERT_TRUE(reef_test::write_file("here.mid", note_song(10)));
+    ASSERT_TRUE(reef_testing::write_file("here.mid", note_song(10)));
     EXPECT_EQ(0, DMusic_Load_MIDI("here.mid"));
     platform::fault_inject("music.search_directory", 1);
     EXPECT_EQ(-1, DMusic_Load_MIDI("here.mid"));
@@ -341,7 +333,7 @@ TEST_F(MusicTest, AnotherInitReplacesTheEngineAndEmptiesTheTable)
     EXPECT_EQ(-1, dm_active_id);
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(id));
     EXPECT_FALSE(platform::music_is_playing(first, nullptr));
-    EXPECT_EQ(0, reef_test::peak(render(100), 512));
+    EXPECT_EQ(0, reef_testing::peak(render(100), 512));
     EXPECT_EQ(0, load("long.mid", note_song(1920)));
 }
 
@@ -461,7 +453,7 @@ TEST(MusicEngine, AFailedInitLeavesNothingToUse)
         platform::fault_clear();
         platform::fault_inject(step, 1);
         EXPECT_EQ(0, DMusic_Init()) << step;
-        ASSERT_TRUE(reef_test::write_file("song.mid", note_song(96)));
+        ASSERT_TRUE(reef_testing::write_file("song.mid", note_song(96)));
         EXPECT_EQ(-1, DMusic_Load_MIDI("song.mid")) << step;
         EXPECT_EQ(0, DMusic_Play(0)) << step;
         EXPECT_EQ(0, DMusic_Stop(0)) << step;
@@ -488,7 +480,7 @@ TEST(MusicEngine, WithoutASoundfontSongsKeepTheirTimeSilently)
     setenv("REEF_SOUNDFONT", "no-such-soundfont.sf2", 1);
     testing::internal::CaptureStderr();
     ASSERT_EQ(1, DMusic_Init());
-    ASSERT_TRUE(reef_test::write_file("song.mid", note_song(96)));
+    ASSERT_TRUE(reef_testing::write_file("song.mid", note_song(96)));
     const int id = DMusic_Load_MIDI("song.mid");
     ASSERT_EQ(1, DMusic_Play(id));
     const std::string said = testing::internal::GetCapturedStderr();
@@ -500,7 +492,7 @@ TEST(MusicEngine, WithoutASoundfontSongsKeepTheirTimeSilently)
     const int ended = ms_until_stopped(id, 2000);
     EXPECT_GE(ended, 100);
     EXPECT_LE(ended, 200);
-    EXPECT_EQ(0, reef_test::peak(platform::headless::audio_recorded()));
+    EXPECT_EQ(0, reef_testing::peak(platform::headless::audio_recorded()));
     platform::headless::audio_record(false);
     DMusic_Shutdown();
     unsetenv("REEF_SOUNDFONT");
@@ -514,7 +506,7 @@ int music_leaves_rand_alone()
     const int first = std::rand();
     const int second = std::rand();
     std::srand(7);
-    if (std::rand() != first || DMusic_Init() != 1 || !reef_test::write_file("song.mid", note_song(96))) {
+    if (std::rand() != first || DMusic_Init() != 1 || !reef_testing::write_file("song.mid", note_song(96))) {
         return 1;
     }
     const int id = DMusic_Load_MIDI("song.mid");

@@ -8,7 +8,7 @@
 
 #include "gfx/gfx.h"
 #include "platform/display.h"
-#include "tests/support/display_fixture.h"
+#include "testing/display_fixture.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ void install_ramp()
     Set_Palette(ramp);
 }
 
-class PaletteTest : public reef_test::DisplayFixture {
+class PaletteTest : public reef_testing::DisplayFixture {
 protected:
     void SetUp() override
     {
-        reef_test::DisplayFixture::SetUp();
+        reef_testing::DisplayFixture::SetUp();
         ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
         install_ramp();
     }
@@ -278,7 +278,7 @@ TEST_F(PaletteTest, ABlinkerOnAnIndexOutsideThePaletteTouchesNothing)
 
 // Before the display starts, and on a 16-bit display, there is no device palette:
 // the functions keep the working copy and answer as usual.
-class NoDevicePaletteTest : public reef_test::DisplayFixture,
+class NoDevicePaletteTest : public reef_testing::DisplayFixture,
                             public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NoDevicePaletteTest, TheWorkingCopyIsKeptAndNothingFails)

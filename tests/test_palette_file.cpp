@@ -6,32 +6,12 @@
 #include <string>
 
 #include "gfx/gfx.h"
+#include "testing/files.h"
+#include "testing/palette_file.h"
 
 namespace {
 
-std::string read_file(const char* name)
-{
-    std::string text;
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return text;
-    }
-    char chunk[512];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-    }
-    std::fclose(file);
-    return text;
-}
-
-void write_file(const char* name, const std::string& text)
-{
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(nullptr, file);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
+using reef_testing::read_text;
 
 TEST(PaletteFile, RoundTripKeepsEveryByteFlagsIncluded)
 {
@@ -51,12 +31,9 @@ TEST(PaletteFile, AllZeroPaletteIsTwoThousandFortyEightBytes)
 {
     PALETTEENTRY zero[256] = {};
     ASSERT_EQ(1, Save_Palette_To_File("zero.pal", zero));
-    std::string expected;
-    for (int i = 0; i < 256; ++i) {
-        expected += "\n0 0 0 0";
-    }
+    const std::string expected = reef_testing::palette_file_text(zero, 256);
     EXPECT_EQ(2048u, expected.size());
-    EXPECT_EQ(expected, read_file("zero.pal"));
+    EXPECT_EQ(expected, read_text("zero.pal"));
 }
 
 TEST(PaletteFile, ReaderTakesAnyWhitespaceAndLeavesWhatTheTextDoesNotSupply)
@@ -66,7 +43,7 @@ TEST(PaletteFile, ReaderTakesAnyWhitespaceAndLeavesWhatTheTextDoesNotSupply)
         text += " " + std::to_string(i * 10) + " 0 0 " + std::to_string(i);
     }
     text += "\n300 -1 12 0 junk 9 9 9 9";
-    write_file("short.pal", text);
+    ASSERT_TRUE(reef_testing::write_text("short.pal", text));
     PALETTEENTRY in[256];
     for (PALETTEENTRY& e : in) {
         e = PALETTEENTRY{99, 98, 97, 96};
@@ -116,7 +93,7 @@ TEST_F(ErrorLog, FileHoldsTheOpeningLineTheMessagesAndTheClosingLine)
     EXPECT_EQ(1, Close_Error_File());
     EXPECT_EQ(0, Close_Error_File());
 
-    const std::string text = read_file("run.log");
+    const std::string text = read_text("run.log");
     const std::string opening = "\nOpening Error Output File (run.log) on ";
     ASSERT_EQ(0u, text.find(opening));
     // The stamp: "Www Mmm dd hh:mm:ss.mmm, yyyy" and its line break, then one more.
@@ -159,7 +136,7 @@ TEST_F(ErrorLog, LongMessagesAreCutAtSeventyNineCharacters)
     EXPECT_EQ(1, Write_Error("%s", long_text.c_str()));
     EXPECT_EQ(1, Write_Error("%s", "%d and %s stay as they are"));
     Close_Error_File();
-    const std::string text = read_file("long.log");
+    const std::string text = read_text("long.log");
     EXPECT_NE(std::string::npos, text.find(std::string(79, 'x') + "%d and %s stay as they are"));
     EXPECT_EQ(std::string::npos, text.find(std::string(80, 'x')));
 
@@ -167,7 +144,7 @@ TEST_F(ErrorLog, LongMessagesAreCutAtSeventyNineCharacters)
     const std::string name = std::string(100, 'n') + ".log";
     ASSERT_EQ(1, Open_Error_File(name.c_str()));
     Close_Error_File();
-    const std::string opening = read_file(name.c_str());
+    const std::string opening = read_text(name);
     EXPECT_EQ(79u + std::strlen("\nClosing Error Output File."), opening.size());
     std::remove(name.c_str());
 }

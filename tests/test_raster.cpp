@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "tests/support/display_fixture.h"
-#include "tests/support/guarded_buffer.h"
+#include "testing/display_fixture.h"
+#include "testing/guarded_buffer.h"
 
 namespace {
 
-using reef_test::add_span;
-using reef_test::GuardedBuffer;
-using reef_test::PixelSet;
-using reef_test::ScopedClip;
+using reef_testing::add_span;
+using reef_testing::GuardedBuffer;
+using reef_testing::PixelSet;
+using reef_testing::ScopedClip;
 
 struct ClipCase {
     int x1, y1, x2, y2;
@@ -325,7 +325,7 @@ TEST(Raster16, AnOddPitchLosesItsLowBit)
     EXPECT_EQ(1 + 3 + 2 + 3 + 2, written);
 }
 
-using RectangleTest = reef_test::DisplayFixture;
+using RectangleTest = reef_testing::DisplayFixture;
 
 TEST_F(RectangleTest, FillsRightAndBottomExclusiveThroughThePlatform)
 {

@@ -11,11 +11,14 @@
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "sound/sound.h"
-#include "tests/support/audio_files.h"
+#include "shell/shell.h"
+#include "testing/files.h"
+#include "testing/midi_file.h"
+#include "testing/wav_file.h"
 
 namespace {
 
-using reef_test::Bytes;
+using reef_testing::Bytes;
 
 // Lets the device's thread mix `frames` more frames. The deadline only keeps a broken
 // device from hanging the test; the disk driver runs as fast as it can.
@@ -52,16 +55,13 @@ TEST(SdlAudio, TheDeviceReceivesTheEffectAndTheMusic)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(platform::platform_init("sdl"));
     platform::window_reset();
-    const platform::WindowClass window_class{"SDLAUDIO", platform::window_default_procedure, 0};
-    ASSERT_TRUE(platform::window_register_class(window_class));
-    main_window_handle = platform::window_create("SDLAUDIO", "sound", 0, 0, 64, 64);
-    ASSERT_NE(nullptr, main_window_handle);
+    ASSERT_NE(nullptr, shell_open_main_window("sound"));
 
     ASSERT_EQ(1, DSound_Init());
     ASSERT_EQ(1, DMusic_Init());
     // A steady +100 for 0.1 s: 25,600 on both channels for 4,400 frames and more.
-    ASSERT_TRUE(reef_test::write_file("steady.wav", reef_test::wave_file(Bytes(1102, 228))));
-    ASSERT_TRUE(reef_test::write_file("song.mid", reef_test::midi_file({reef_test::Track()
+    ASSERT_TRUE(reef_testing::write_file("steady.wav", reef_testing::wave_file(Bytes(1102, 228))));
+    ASSERT_TRUE(reef_testing::write_file("song.mid", reef_testing::midi_file({reef_testing::Track()
                                                                             .program(0, 0, 0)
                                                                             .note_on(0, 0, 60)
                                                                             .note_on(0, 0, 67)

@@ -112,9 +112,7 @@ TEST_F(Shell, ClosingTheWindowEndsTheProgram)
 
 TEST_F(Shell, PaintIsAnsweredOnceAndDoesNotRepeat)
 {
-    platform::WindowClass window_class{"PAINTTEST", WindowProc, 0};
-    ASSERT_TRUE(platform::window_register_class(window_class));
-    platform::Window* window = platform::window_create("PAINTTEST", "t", 0, 0, 640, 480);
+    platform::Window* window = shell_open_main_window("paint");
     ASSERT_NE(nullptr, window);
     platform::Message message{};
     ASSERT_TRUE(platform::message_peek(message));
@@ -126,9 +124,8 @@ TEST_F(Shell, PaintIsAnsweredOnceAndDoesNotRepeat)
 
 TEST_F(Shell, DestroyAsksToQuitWithCodeZero)
 {
-    platform::WindowClass window_class{"QUITTEST", WindowProc, 0};
-    ASSERT_TRUE(platform::window_register_class(window_class));
-    platform::Window* window = platform::window_create("QUITTEST", "t", 0, 0, 640, 480);
+    platform::Window* window = shell_open_main_window("quit");
+    ASSERT_NE(nullptr, window);
     EXPECT_EQ(0, WindowProc(window, platform::MSG_DESTROY, 0, 0));
     platform::Message message{};
     bool quit = false;

@@ -16,17 +16,21 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/window.h"
 #include "sound/sound.h"
-#include "tests/support/audio_files.h"
+#include "shell/shell.h"
+#include "testing/audio_output.h"
+#include "testing/files.h"
+#include "testing/wav_file.h"
 
 namespace {
 
-using reef_test::Bytes;
-using reef_test::chunk;
-using reef_test::format_block;
-using reef_test::left;
-using reef_test::put_le;
-using reef_test::riff_wave;
-using reef_test::wave_file;
+using reef_testing::Bytes;
+using reef_testing::chunk;
+using reef_testing::format_block;
+using reef_testing::left;
+using reef_testing::put_le;
+using reef_testing::render;
+using reef_testing::riff_wave;
+using reef_testing::wave_file;
 
 constexpr int all_controls = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 
@@ -41,26 +45,13 @@ Bytes two_halves()
 bool make_window()
 {
     platform::window_reset();
-    const platform::WindowClass window_class{"SOUNDTEST", platform::window_default_procedure, 0};
-    if (!platform::window_register_class(window_class)) {
-        return false;
-    }
-    main_window_handle = platform::window_create("SOUNDTEST", "sound", 0, 0, 64, 64);
-    return main_window_handle != nullptr;
+    return shell_open_main_window("sound") != nullptr;
 }
 
 int load(const std::string& name, const Bytes& bytes, int flags = all_controls)
 {
-    EXPECT_TRUE(reef_test::write_file(name, bytes));
+    EXPECT_TRUE(reef_testing::write_file(name, bytes));
     return DSound_Load_WAV(name.c_str(), flags);
-}
-
-// What the mixer produces while `ms` milliseconds of virtual time pass.
-std::vector<int16_t> render(uint32_t ms)
-{
-    platform::headless::audio_record(true);
-    platform::clock_idle(ms);
-    return platform::headless::audio_recorded();
 }
 
 // The samples a sound's buffer holds.
@@ -292,7 +283,7 @@ TEST_F(SoundTest, ASoundPlaysOnceAndRestartsFromItsBeginning)
     EXPECT_EQ(25600, left(out, 0));
     EXPECT_EQ(25600, left(out, 2000));
     EXPECT_EQ(-25600, left(out, 3000));
-    EXPECT_EQ(4407, reef_test::last_sound(out));
+    EXPECT_EQ(4407, reef_testing::last_sound(out));
     EXPECT_EQ(0, DSound_Status_Sound(id));
 }
 
@@ -306,12 +297,12 @@ TEST_F(SoundTest, LoopingRepeatsUntilStoppedAndStopRewinds)
         EXPECT_EQ(25600, left(out, period * 4408 + 100)) << period;
         EXPECT_EQ(-25600, left(out, period * 4408 + 2300)) << period;
     }
-    EXPECT_NE(0, left(out, reef_test::frame_count(out) - 1));
+    EXPECT_NE(0, left(out, reef_testing::frame_count(out) - 1));
     EXPECT_EQ(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING, DSound_Status_Sound(id));
 
     ASSERT_EQ(1, DSound_Stop_Sound(id));
     EXPECT_EQ(0, DSound_Status_Sound(id));
-    EXPECT_EQ(0, reef_test::peak(render(30)));
+    EXPECT_EQ(0, reef_testing::peak(render(30)));
 
     // Stopped in the second half, it starts again from the first: the stop rewound it.
     ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
@@ -372,7 +363,7 @@ TEST_F(SoundTest, ADuplicatePlaysAtTheSameTimeAsItsSource)
     EXPECT_EQ(-1, DSound_Status_Sound(source));
     out = render(200);
     EXPECT_EQ(5120, left(out, 10));
-    EXPECT_EQ(4408 - 882 - 1, reef_test::last_sound(out));  // the rest of the copy's 4,408 frames
+    EXPECT_EQ(4408 - 882 - 1, reef_testing::last_sound(out));  // the rest of the copy's 4,408 frames
 }
 
 TEST_F(SoundTest, FilesOfOtherFormatsPlayAtTheirOwnSpeed)
@@ -383,19 +374,19 @@ TEST_F(SoundTest, FilesOfOtherFormatsPlayAtTheirOwnSpeed)
     EXPECT_EQ(22050, sound_fx[fast].rate);
     EXPECT_EQ(1103, sound_fx[fast].size);
     ASSERT_EQ(1, DSound_Play(fast, 0, 0, 0, 0));
-    EXPECT_NEAR(4411, reef_test::last_sound(render(300)), 4);
+    EXPECT_NEAR(4411, reef_testing::last_sound(render(300)), 4);
 
     // 100 frames of 16 bits are 100 samples, not 200.
     const int wide = load("wide.wav", wave_of(11025, 1, 16, Bytes(200, 228)));
     ASSERT_EQ(1, wide);
     EXPECT_EQ(100, sound_fx[wide].size);
     ASSERT_EQ(1, DSound_Play(wide, 0, 0, 0, 0));
-    EXPECT_EQ(399, reef_test::last_sound(render(30)));
+    EXPECT_EQ(399, reef_testing::last_sound(render(30)));
 
     // DSound_Set_Freq changes the rate it plays at.
     ASSERT_EQ(1, DSound_Set_Freq(fast, 44100));
     ASSERT_EQ(1, DSound_Play(fast, 0, 0, 0, 0));
-    EXPECT_NEAR(1102, reef_test::last_sound(render(100)), 1);
+    EXPECT_NEAR(1102, reef_testing::last_sound(render(100)), 1);
 }
 
 // What every current tool writes by default, a 16-bit stereo file at 44,100 Hz, comes
@@ -421,7 +412,7 @@ TEST_F(SoundTest, ConvertedFilesSoundAsTheToneTheyHold)
         EXPECT_NEAR(11025, sound_fx[id].size, 1) << what;
         ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0)) << what;
         const std::vector<int16_t> out = render(1100);
-        EXPECT_NEAR(44100, reef_test::last_sound(out), 8) << what;
+        EXPECT_NEAR(44100, reef_testing::last_sound(out), 8) << what;
         const std::vector<double> middle = windowed(out, 4410, 22050);
         const double found = dominant_frequency(middle);
         EXPECT_NEAR(c.frequency, found, 0.02 * c.frequency) << what;
@@ -592,7 +583,7 @@ TEST_F(SoundTest, AnotherInitStopsAndDropsEverySound)
         ASSERT_EQ(id, sound_fx[id].id);
     }
     EXPECT_EQ(-1, DSound_Status_Sound(1));
-    EXPECT_EQ(0, reef_test::peak(render(20)));
+    EXPECT_EQ(0, reef_testing::peak(render(20)));
     EXPECT_EQ(0, load("a.wav", file));
 }
 
@@ -610,14 +601,14 @@ TEST_F(SoundTest, IdsOutsideTheTableOrWithoutASoundAreHarmless)
         EXPECT_EQ(-1, DSound_Replicate_Sound(id)) << id;
         EXPECT_EQ(1, DSound_Delete_Sound(id)) << id;
     }
-    EXPECT_EQ(0, reef_test::peak(render(20)));
+    EXPECT_EQ(0, reef_testing::peak(render(20)));
     EXPECT_EQ(SOUND_READY, sound_fx[0].state);
 }
 
 TEST_F(SoundTest, PlatformFailuresFailTheCallAndLeaveTheTableAsItWas)
 {
     const Bytes file = wave_file(Bytes(100, 228));
-    ASSERT_TRUE(reef_test::write_file("a.wav", file));
+    ASSERT_TRUE(reef_testing::write_file("a.wav", file));
     for (const char* operation : {"sound.create", "sound.lock", "sound.unlock"}) {
         platform::fault_inject(operation, 1);
         EXPECT_EQ(-1, DSound_Load_WAV("a.wav", all_controls)) << operation;
@@ -652,7 +643,7 @@ int first_init_without_device()
     if (DSound_Init() != 1 || lpds != nullptr || sound_fx[5].id != 5) {
         return 3;
     }
-    if (!reef_test::write_file("a.wav", wave_file(Bytes(100, 228))) || DSound_Load_WAV("a.wav", all_controls) != -1 ||
+    if (!reef_testing::write_file("a.wav", wave_file(Bytes(100, 228))) || DSound_Load_WAV("a.wav", all_controls) != -1 ||
         sound_fx[0].state != SOUND_EMPTY) {
         return 4;
     }
@@ -673,7 +664,7 @@ int first_init_without_window()
 
 int shutdown_then_calls()
 {
-    if (!make_window() || DSound_Init() != 1 || !reef_test::write_file("a.wav", wave_file(Bytes(100, 228)))) {
+    if (!make_window() || DSound_Init() != 1 || !reef_testing::write_file("a.wav", wave_file(Bytes(100, 228)))) {
         return 1;
     }
     const int id = DSound_Load_WAV("a.wav", all_controls);

@@ -12,35 +12,14 @@
 
 #include "gfx/gfx.h"
 #include "platform/fault.h"
-#include "tests/support/display_fixture.h"
+#include "testing/display_fixture.h"
+#include "testing/golden_image.h"
+#include "testing/picture.h"
 
 namespace {
 
-using PixelFn = std::function<uint32_t(int x, int y)>;
-
-// A picture in memory as the bitmap loader leaves one: packed rows, top row first.
-class Picture {
-public:
-    Picture(int width, int height, int bits, const PixelFn& pixel)
-    {
-        const int bytes = bits / 8;
-        tag.info_header.biWidth = width;
-        tag.info_header.biHeight = height;
-        tag.info_header.biBitCount = static_cast<uint16_t>(bits);
-        tag.buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * bytes));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t v = pixel(x, y);
-                std::memcpy(tag.buffer + (static_cast<size_t>(y) * width + x) * bytes, &v, static_cast<size_t>(bytes));
-            }
-        }
-    }
-    ~Picture() { std::free(tag.buffer); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    BITMAP_FILE_TAG tag{};
-};
+using reef_testing::Picture;
+using reef_testing::PixelFn;
 
 // The pixels of a surface as `width` x `height` values without the pitch's padding.
 std::vector<uint32_t> pixels_of(platform::Surface* surface)
@@ -121,7 +100,7 @@ void expect_drawn(const std::vector<uint32_t>& before, const std::vector<uint32_
                          << after[first] << " instead of " << expected[first];
 }
 
-class SpriteTest : public reef_test::DisplayFixture {
+class SpriteTest : public reef_testing::DisplayFixture {
 protected:
     void SetUp() override
     {
@@ -307,7 +286,7 @@ TEST_F(SpriteTest, FramesAreCutFromCellsOrPixelPositions)
     };
     for (const Case& c : cases) {
         bob.attr = BOB_VISIBLE;
-        ASSERT_EQ(1, Load_Frame_BOB(&bob, &picture.tag, c.frame, c.cx, c.cy, c.mode));
+        ASSERT_EQ(1, Load_Frame_BOB(&bob, &picture.record, c.frame, c.cx, c.cy, c.mode));
         EXPECT_EQ(BOB_VISIBLE | BOB_LOADED, bob.attr);
         const std::vector<uint32_t> frame = pixels_of(bob.frames[c.frame]);
         size_t wrong = 0;
@@ -330,7 +309,7 @@ TEST_F(SpriteTest, CellReachingOutsideThePictureCopiesWhatLiesInside)
     };
     for (const Case c : {Case{16, 6}, Case{-3, -5}, Case{30, 2}, Case{2, -40}}) {
         paint(bob.frames[0], [](int, int) { return 9u; });
-        ASSERT_EQ(1, Load_Frame_BOB(&bob, &picture.tag, 0, c.x, c.y, 1));
+        ASSERT_EQ(1, Load_Frame_BOB(&bob, &picture.record, 0, c.x, c.y, 1));
         const std::vector<uint32_t> frame = pixels_of(bob.frames[0]);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
@@ -349,18 +328,18 @@ TEST_F(SpriteTest, LoadingAFrameThatCannotBeFilledGivesZero)
     Picture picture(64, 64, 8, [](int, int) { return 5u; });
     Picture picture16(64, 64, 16, [](int, int) { return 5u; });
     ASSERT_EQ(1, Create_BOB(&bob, 0, 0, 8, 8, 2, BOB_VISIBLE));
-    EXPECT_EQ(0, Load_Frame_BOB(nullptr, &picture.tag, 0, 0, 0, 0));
+    EXPECT_EQ(0, Load_Frame_BOB(nullptr, &picture.record, 0, 0, 0, 0));
     EXPECT_EQ(0, Load_Frame_BOB(&bob, nullptr, 0, 0, 0, 0));
     for (const int frame : {-1, 2, MAX_BOB_FRAMES, 100000}) {
-        EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.tag, frame, 0, 0, 0)) << frame;
+        EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.record, frame, 0, 0, 0)) << frame;
     }
     // 16-bit pixels neither come from an 8-bit picture nor fit 8-bit frames.
-    EXPECT_EQ(0, Load_Frame_BOB16(&bob, &picture.tag, 0, 0, 0, 0));
-    EXPECT_EQ(0, Load_Frame_BOB16(&bob, &picture16.tag, 0, 0, 0, 0));
+    EXPECT_EQ(0, Load_Frame_BOB16(&bob, &picture.record, 0, 0, 0, 0));
+    EXPECT_EQ(0, Load_Frame_BOB16(&bob, &picture16.record, 0, 0, 0, 0));
     platform::fault_inject("surface.lock", 1);
-    EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.tag, 0, 0, 0, 0));
+    EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.record, 0, 0, 0, 0));
     EXPECT_EQ(BOB_VISIBLE, bob.attr);
-    EXPECT_EQ(1, Load_Frame_BOB(&bob, &picture.tag, 1, 0, 0, 0));
+    EXPECT_EQ(1, Load_Frame_BOB(&bob, &picture.record, 1, 0, 0, 0));
     EXPECT_EQ(BOB_VISIBLE | BOB_LOADED, bob.attr);
 }
 
@@ -578,16 +557,6 @@ TEST_F(SpriteTest, TheColourKeyIsTheOneGivenAtCreation)
 
 // --- The whole picture ----------------------------------------------------------
 
-// FNV-1a over the indices, row by row: a change of any pixel changes it.
-uint64_t picture_hash(const std::vector<uint32_t>& pixels)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const uint32_t v : pixels) {
-        hash = (hash ^ (v & 0xFF)) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // Template sheets as the game's are laid out: cells framed by one-pixel lines (255).
 uint32_t sheet_value(int x, int y, int cell_w, int cell_h, uint32_t (*cell)(int x, int y, int index))
 {
@@ -640,10 +609,10 @@ TEST_F(SpriteTest, NineSpritesOverABackgroundMakeTheExpectedPicture)
     ASSERT_EQ(1, Create_BOB(&fish[0], 20, 30, 24, 16, 2, BOB_VISIBLE | BOB_MULTI_FRAME, DDSCAPS_SYSTEMMEMORY, 0, 8));
     ASSERT_EQ(1, Create_BOB(&balls[0], 630, 200, 16, 16, 3, BOB_VISIBLE | BOB_MULTI_FRAME, DDSCAPS_SYSTEMMEMORY, 0, 8));
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(1, Load_Frame_BOB(&fish[0], &fish_sheet.tag, i, i % 6, i / 6, 0));
+        ASSERT_EQ(1, Load_Frame_BOB(&fish[0], &fish_sheet.record, i, i % 6, i / 6, 0));
     }
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(1, Load_Frame_BOB(&balls[0], &ball_sheet.tag, i, i % 6, i / 6, 0));
+        ASSERT_EQ(1, Load_Frame_BOB(&balls[0], &ball_sheet.record, i, i % 6, i / 6, 0));
     }
     for (int i = 1; i < 5; ++i) {
         ASSERT_EQ(1, Clone_BOB(&fish[0], &fish[i]));
@@ -674,9 +643,7 @@ TEST_F(SpriteTest, NineSpritesOverABackgroundMakeTheExpectedPicture)
     }
     // The picture was checked by eye once: fish whole, cut, doubled and a column
     // narrower; balls cut at the right, top and bottom edges; the hidden one absent.
-    const uint64_t expected = 0xfdd9bb2e426dfff5ull;
-    const uint64_t found = picture_hash(pixels_of(lpddsback));
-    EXPECT_EQ(expected, found) << "picture hash 0x" << std::hex << found;
+    EXPECT_TRUE(reef_testing::picture_has_hash(pixels_of(lpddsback), 640, 480, 0xfdd9bb2e426dfff5ull, "nine_sprites"));
 
     for (BOB_TYP& f : fish) {
         Destroy_BOB(&f);
@@ -697,10 +664,10 @@ TEST_F(Sprite16Test, FramesComeFromSixteenBitPicturesAndDrawKeyed)
     const PixelFn picture_value = [](int x, int y) { return (x + y) % 5 == 0 ? 0u : 0x8000u + x * 64 + y; };
     Picture picture(80, 40, 16, picture_value);
     ASSERT_EQ(1, Create_BOB(&bob, 300, 200, 24, 16, 2, BOB_VISIBLE, DDSCAPS_SYSTEMMEMORY, 0, 16));
-    ASSERT_EQ(1, Load_Frame_BOB16(&bob, &picture.tag, 1, 2, 1, 0));
+    ASSERT_EQ(1, Load_Frame_BOB16(&bob, &picture.record, 1, 2, 1, 0));
     EXPECT_NE(0, bob.attr & BOB_LOADED);
     // The 8-bit form wants an 8-bit picture.
-    EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.tag, 0, 0, 0, 0));
+    EXPECT_EQ(0, Load_Frame_BOB(&bob, &picture.record, 0, 0, 0, 0));
     bob.cur_frame = 1;
     const PixelFn cell = [&picture_value](int x, int y) { return picture_value(51 + x, 18 + y); };
     std::vector<uint32_t> before = pixels_of(lpddsback);

@@ -10,7 +10,7 @@
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"
-#include "tests/support/display_fixture.h"
+#include "testing/display_fixture.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ Changes changes(const std::vector<uint16_t>& before, const std::vector<uint16_t>
     return c;
 }
 
-class TextTest : public reef_test::DisplayFixture {
+class TextTest : public reef_testing::DisplayFixture {
 protected:
     void start(int bpp)
     {
@@ -82,7 +82,7 @@ protected:
     {
         platform::surface_release(surface);
         platform::text_set_font_path(nullptr);
-        reef_test::DisplayFixture::TearDown();
+        reef_testing::DisplayFixture::TearDown();
     }
 
     platform::Surface* surface = nullptr;

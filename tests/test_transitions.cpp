@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "tests/support/display_fixture.h"
-#include "tests/support/guarded_buffer.h"
+#include "testing/display_fixture.h"
+#include "testing/guarded_buffer.h"
 
 namespace {
 
-using reef_test::add_span;
-using reef_test::GuardedBuffer;
-using reef_test::PixelSet;
-using reef_test::ScopedClip;
+using reef_testing::add_span;
+using reef_testing::GuardedBuffer;
+using reef_testing::PixelSet;
+using reef_testing::ScopedClip;
 
 // Sets screen_bpp for a scope.
 class ScopedDepth {
@@ -90,7 +90,7 @@ TEST(PaletteStep, ChangesEachChannelByItself)
     EXPECT_EQ(0, transition_palette_step(TRANSITION_FADE_WHITE, nullptr));
 }
 
-using PaletteTransition = reef_test::DisplayFixture;
+using PaletteTransition = reef_testing::DisplayFixture;
 
 PALETTEENTRY start_entry(int i)
 {
@@ -333,7 +333,7 @@ TEST(Dissolve, SetsTheGeneratorsPixelsToZeroWithoutWaiting)
     }
 }
 
-using UnknownEffect = reef_test::DisplayFixture;
+using UnknownEffect = reef_testing::DisplayFixture;
 
 TEST_F(UnknownEffect, ReturnsAtOnceChangingNothing)
 {

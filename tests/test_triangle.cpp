@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "tests/support/guarded_buffer.h"
+#include "testing/guarded_buffer.h"
 
 namespace {
 
-using reef_test::add_span;
-using reef_test::count_outside;
-using reef_test::GuardedBuffer;
-using reef_test::PixelSet;
-using reef_test::ScopedClip;
+using reef_testing::add_span;
+using reef_testing::count_outside;
+using reef_testing::GuardedBuffer;
+using reef_testing::PixelSet;
+using reef_testing::ScopedClip;
 
 constexpr int color8 = 0x1C5;    // stored as 0xC5
 constexpr int color16 = 0x3A5C3;  // stored as 0xA5C3

@@ -16,13 +16,13 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/game_fixture.h"
+#include "testing/game_fixture.h"
 
 extern char** environ;
 
 namespace {
 
-using reef_test::Rgb;
+using reef_testing::Rgb;
 
 std::string run(const std::string& command)
 {
@@ -83,9 +83,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(nullptr, screen.display);
-        ASSERT_TRUE(reef_test::write_game_data("xgame_data", {}));
-        const char* argv[] = {REEF_GAME_BINARY, "--windowed", "--scale", "1", "--data", "xgame_data", nullptr};
-        ASSERT_EQ(0, posix_spawn(&game, REEF_GAME_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ));
+        ASSERT_TRUE(reef_testing::write_game_data("xgame_data", {}));
+        const char* program = reef_testing::game_program();
+        const char* argv[] = {program, "--windowed", "--scale", "1", "--data", "xgame_data", nullptr};
+        ASSERT_EQ(0, posix_spawn(&game, program, nullptr, nullptr, const_cast<char**>(argv), environ));
         window_id = run("xdotool search --sync --name '^Reef Diver$' | head -n 1");
         ASSERT_FALSE(window_id.empty());
         window = static_cast<Window>(std::stoul(window_id));
@@ -123,7 +124,7 @@ protected:
     // Leftmost column where the diver (facing right) shows.
     int diver_left(const std::vector<uint32_t>& pixels) const
     {
-        const uint32_t diver = packed(reef_test::fixture_palette()[reef_test::fixture_diver]);
+        const uint32_t diver = packed(reef_testing::fixture_palette()[reef_testing::fixture_diver]);
         for (int x = 0; x < 640; ++x) {
             for (int y = 0; y < 480; ++y) {
                 if (pixels[static_cast<size_t>(y * 640 + x)] == diver) {
@@ -142,14 +143,14 @@ protected:
 
 TEST_F(GameOnX, ReachesPlayTheDiverSwimsAndEscapeQuits)
 {
-    const std::vector<Rgb> colours = reef_test::fixture_palette();
-    ASSERT_TRUE(shows(packed(colours[reef_test::fixture_title])));
+    const std::vector<Rgb> colours = reef_testing::fixture_palette();
+    ASSERT_TRUE(shows(packed(colours[reef_testing::fixture_title])));
 
     ASSERT_TRUE(xdotool("keydown space"));
-    EXPECT_TRUE(shows(packed(colours[reef_test::fixture_instructions])));
+    EXPECT_TRUE(shows(packed(colours[reef_testing::fixture_instructions])));
     ASSERT_TRUE(xdotool("keyup space"));
     ASSERT_TRUE(xdotool("keydown Return"));
-    EXPECT_TRUE(shows(packed(colours[reef_test::fixture_water])));
+    EXPECT_TRUE(shows(packed(colours[reef_testing::fixture_water])));
     ASSERT_TRUE(xdotool("keyup Return"));
 
     int start = -1;

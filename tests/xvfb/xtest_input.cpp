@@ -82,11 +82,7 @@ protected:
         platform::platform_set_present_options(platform::PresentOptions{true, scale});
         ASSERT_TRUE(platform::platform_init("sdl"));
         ASSERT_STREQ("sdl", platform::platform_backend_name());
-        platform::WindowClass window_class{"XTESTINPUT", WindowProc, 0};
-        ASSERT_TRUE(platform::window_register_class(window_class));
-        main_instance = platform::instance();
-        main_window_handle = platform::window_create("XTESTINPUT", window_title, 0, 0, 640, 480);
-        ASSERT_NE(nullptr, main_window_handle);
+        ASSERT_NE(nullptr, shell_open_main_window(window_title));
         window_id = run(std::string("xdotool search --sync --name '^") + window_title + "$'");
         ASSERT_FALSE(window_id.empty());
         ASSERT_EQ(1, DInput_Init());

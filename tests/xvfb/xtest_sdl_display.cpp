@@ -55,10 +55,7 @@ protected:
         platform::platform_set_present_options(platform::PresentOptions{true, 1});
         ASSERT_TRUE(platform::platform_init("sdl"));
         ASSERT_STREQ("sdl", platform::platform_backend_name());
-        platform::WindowClass window_class{"XTEST", WindowProc, 0};
-        ASSERT_TRUE(platform::window_register_class(window_class));
-        main_window_handle = platform::window_create("XTEST", "xtest", 0, 0, 640, 480);
-        ASSERT_NE(nullptr, main_window_handle);
+        ASSERT_NE(nullptr, shell_open_main_window("xtest"));
         ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
     }
     void TearDown() override

@@ -1,14 +1,7 @@
-// What the fuzz targets do with one input file, shared with the regression test that
-// replays the inputs they once failed on: read the file with its reader, use what was
-// read the way a program would, and release everything again.
-//
-// The numbers each run needs (cell sizes, positions, flags) come from the input's last
-// bytes, so every input stays a plain file of its format and replays the same way.
-#pragma once
+#include "testing/reader_runs.h"
 
 #include <climits>
-#include <cstddef>
-#include <cstdint>
+#include <cstring>
 
 #include "gfx/gfx.h"
 #include "platform/clock.h"
@@ -17,7 +10,8 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 
-namespace reef_fuzz {
+namespace reef_testing {
+namespace {
 
 // The input's last eight bytes (or fewer), handed out one at a time, then zeros.
 class Choices {
@@ -37,8 +31,9 @@ private:
     size_t at_ = 0;
 };
 
-// A window for the libraries to belong to, made once per process.
-inline bool make_window()
+} // namespace
+
+bool make_window()
 {
     if (main_window_handle != nullptr) {
         return true;
@@ -46,23 +41,17 @@ inline bool make_window()
     return shell_open_main_window("fuzz") != nullptr;
 }
 
-// --- BMP files ----------------------------------------------------------------------
-
-// The 8-bit display that sprite frames are made on.
-inline bool start_display()
+bool start_display()
 {
     return make_window() && DDraw_Init(640, 480, 8, 1) == 1;
 }
 
-inline void stop_display()
+void stop_display()
 {
     DDraw_Shutdown();
 }
 
-// Loads the picture; when it loads, cuts cells and pixel rectangles of both depths in
-// both addressings, fills sprite frames and cuts a cell into a surface. The result is
-// the loader's.
-inline int read_bitmap(const char* path, const uint8_t* data, size_t size)
+int read_bitmap(const char* path, const uint8_t* data, size_t size)
 {
     Choices choose(data, size);
     const int width = 1 + choose.next() % 64;
@@ -123,18 +112,12 @@ inline int read_bitmap(const char* path, const uint8_t* data, size_t size)
     return loaded;
 }
 
-// --- WAV files ----------------------------------------------------------------------
-
-// DSound_Init makes the device once per process; later calls only empty the table.
-inline bool start_sound()
+bool start_sound()
 {
     return make_window() && DSound_Init() == 1;
 }
 
-// Loads the sound; when it loads, sets it up, plays it and a copy of it for a few
-// milliseconds of mixing, asks their status, stops and deletes both. The result is
-// the loader's id.
-inline int read_wav(const char* path, const uint8_t* data, size_t size)
+int read_wav(const char* path, const uint8_t* data, size_t size)
 {
     Choices choose(data, size);
     const uint8_t flags = choose.next();
@@ -158,10 +141,7 @@ inline int read_wav(const char* path, const uint8_t* data, size_t size)
     return id;
 }
 
-// --- Palette files ------------------------------------------------------------------
-
-// Reads the palette over one that holds a pattern. The result is the reader's.
-inline int read_palette(const char* path)
+int read_palette(const char* path)
 {
     PALETTEENTRY colours[256] = {};
     for (int i = 0; i < 256; ++i) {
@@ -170,24 +150,18 @@ inline int read_palette(const char* path)
     return Load_Palette_From_File(path, colours);
 }
 
-// --- MIDI files ---------------------------------------------------------------------
-
-// Music after sound, as programs start them.
-inline bool start_music()
+bool start_music()
 {
     return start_sound() && DMusic_Init() == 1;
 }
 
-inline void stop_music()
+void stop_music()
 {
     DMusic_Delete_All_MIDI();
     DMusic_Shutdown();
 }
 
-// Loads the song; when it loads, plays it for some milliseconds (the synth reads the
-// whole file as it starts), asks its status, stops and deletes it. The result is the
-// loader's id.
-inline int read_midi(const char* path, const uint8_t* data, size_t size)
+int read_midi(const char* path, const uint8_t* data, size_t size)
 {
     Choices choose(data, size);
     const int id = DMusic_Load_MIDI(path);
@@ -204,4 +178,20 @@ inline int read_midi(const char* path, const uint8_t* data, size_t size)
     return id;
 }
 
-} // namespace reef_fuzz
+const ReaderRun* find_reader_run(const char* reader)
+{
+    static const ReaderRun runs[] = {
+        {"bitmap", "bmp", start_display, read_bitmap},
+        {"wav", "wav", start_sound, read_wav},
+        {"palette", "pal", nullptr, [](const char* path, const uint8_t*, size_t) { return read_palette(path); }},
+        {"midi", "mid", start_music, read_midi},
+    };
+    for (const ReaderRun& run : runs) {
+        if (std::strcmp(run.reader, reader) == 0) {
+            return &run;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace reef_testing

@@ -12,7 +12,7 @@
 
 #include "gfx/gfx.h"
 
-namespace reef_test {
+namespace reef_testing {
 
 using PixelSet = std::set<std::pair<int, int>>;  // (x, y)
 
@@ -143,4 +143,4 @@ private:
     int32_t saved_[4];
 };
 
-} // namespace reef_test
+} // namespace reef_testing

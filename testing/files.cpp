@@ -1,0 +1,108 @@
+#include "testing/files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace reef_testing {
+
+void put_le(Bytes& out, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+void put_be(Bytes& out, uint32_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+void put_code(Bytes& out, const char* code)
+{
+    out.insert(out.end(), code, code + 4);
+}
+
+void append(Bytes& out, const Bytes& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+void set_le(Bytes& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+uint32_t le16(const Bytes& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint32_t le32(const Bytes& bytes, size_t at)
+{
+    return le16(bytes, at) | le16(bytes, at + 2) << 16;
+}
+
+uint32_t be16(const Bytes& bytes, size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+uint32_t be32(const Bytes& bytes, size_t at)
+{
+    return be16(bytes, at) << 16 | be16(bytes, at + 2);
+}
+
+bool write_file(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+bool write_file(const std::string& path, const Bytes& bytes)
+{
+    return write_file(path, bytes.data(), bytes.size());
+}
+
+bool write_text(const std::string& path, const std::string& text)
+{
+    return write_file(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes read_file(const std::string& path)
+{
+    Bytes bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+std::string read_text(const std::string& path)
+{
+    const Bytes bytes = read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool make_folder(const std::string& path)
+{
+    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+} // namespace reef_testing

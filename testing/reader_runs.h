@@ -1,0 +1,66 @@
+// What the fuzz targets do with one input file, shared with the regression test that
+// replays the inputs they once failed on: read the file with its reader, use what was
+// read the way a program would, and release everything again.
+//
+// The numbers each run needs (cell sizes, positions, flags) come from the input's last
+// bytes, so every input stays a plain file of its format and replays the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace reef_testing {
+
+// One reader's run as its fuzz target makes it.
+struct ReaderRun {
+    const char* reader;     // bitmap, wav, palette or midi
+    const char* extension;  // of the file each input is written to
+    // Starts what the run needs, once per process, on the headless backend (null: nothing).
+    bool (*start)();
+    int (*run)(const char* path, const uint8_t* data, size_t size);
+};
+
+// The run of the named reader, or null.
+const ReaderRun* find_reader_run(const char* reader);
+
+// The main window the libraries belong to, opened once per process.
+bool make_window();
+
+// --- BMP files ----------------------------------------------------------------------
+
+// The 8-bit display that sprite frames are made on.
+bool start_display();
+void stop_display();
+
+// Loads the picture; when it loads, cuts cells and pixel rectangles of both depths in
+// both addressings, fills sprite frames and cuts a cell into a surface. The result is
+// the loader's.
+int read_bitmap(const char* path, const uint8_t* data, size_t size);
+
+// --- WAV files ----------------------------------------------------------------------
+
+// DSound_Init makes the device once per process; later calls only empty the table.
+bool start_sound();
+
+// Loads the sound; when it loads, sets it up, plays it and a copy of it for a few
+// milliseconds of mixing, asks their status, stops and deletes both. The result is
+// the loader's id.
+int read_wav(const char* path, const uint8_t* data, size_t size);
+
+// --- Palette files ------------------------------------------------------------------
+
+// Reads the palette over one that holds a pattern. The result is the reader's.
+int read_palette(const char* path);
+
+// --- MIDI files ---------------------------------------------------------------------
+
+// Music after sound, as programs start them.
+bool start_music();
+void stop_music();
+
+// Loads the song; when it loads, plays it for some milliseconds (the synth reads the
+// whole file as it starts), asks its status, stops and deletes it. The result is the
+// loader's id.
+int read_midi(const char* path, const uint8_t* data, size_t size);
+
+} // namespace reef_testing
