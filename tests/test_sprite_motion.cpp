@@ -188,6 +188,24 @@ struct MoveCase {
     float new_vel;
 };
 
+enum class Axis { x, y };
+
+// Moves the sprite once from `c.pos` at `c.vel` along `axis`, still at `across` on the
+// other, and checks where it ends and its velocity; the other axis must not change.
+void expect_move(BOB_TYP& bob, int attr, Axis axis, const MoveCase& c, float across)
+{
+    const bool along_x = axis == Axis::x;
+    bob.attr = attr;
+    bob.x = along_x ? c.pos : across;
+    bob.xv = along_x ? c.vel : 0;
+    bob.y = along_x ? across : c.pos;
+    bob.yv = along_x ? 0 : c.vel;
+    EXPECT_EQ(1, Move_BOB(&bob));
+    EXPECT_EQ(c.new_pos, along_x ? bob.x : bob.y) << (along_x ? "x " : "y ") << c.pos << " by " << c.vel;
+    EXPECT_EQ(c.new_vel, along_x ? bob.xv : bob.yv);
+    EXPECT_EQ(across, along_x ? bob.y : bob.x);
+}
+
 TEST_F(SpriteMotion, WrapLeavesCompletelyAndComesBackAtTheOppositeEdge)
 {
     const MoveCase horizontal[] = {
@@ -195,26 +213,11 @@ TEST_F(SpriteMotion, WrapLeavesCompletelyAndComesBackAtTheOppositeEdge)
         {-71, -1, -72, -1}, {639.5f, 0.5f, -72, 0.5f}, {1000, 0, -72, 0},
     };
     for (const MoveCase& c : horizontal) {
-        bob.attr = BOB_WRAP;
-        bob.x = c.pos;
-        bob.xv = c.vel;
-        bob.y = 100;
-        bob.yv = 0;
-        EXPECT_EQ(1, Move_BOB(&bob));
-        EXPECT_EQ(c.new_pos, bob.x) << "x " << c.pos << " by " << c.vel;
-        EXPECT_EQ(c.new_vel, bob.xv);
-        EXPECT_EQ(100, bob.y);
+        expect_move(bob, BOB_WRAP, Axis::x, c, 100);
     }
     const MoveCase vertical[] = {{479, 1, -84, 1}, {-84, -1, 479, -1}, {-83, -1, -84, -1}};
     for (const MoveCase& c : vertical) {
-        bob.attr = BOB_WRAP | BOB_BOUNCE;  // wrap-around wins
-        bob.x = 10;
-        bob.xv = 0;
-        bob.y = c.pos;
-        bob.yv = c.vel;
-        EXPECT_EQ(1, Move_BOB(&bob));
-        EXPECT_EQ(c.new_pos, bob.y) << "y " << c.pos << " by " << c.vel;
-        EXPECT_EQ(c.new_vel, bob.yv);
+        expect_move(bob, BOB_WRAP | BOB_BOUNCE, Axis::y, c, 10);  // wrap-around wins
     }
 }
 
@@ -222,25 +225,11 @@ TEST_F(SpriteMotion, BounceTurnsTheVelocityWithoutCorrectingThePosition)
 {
     const MoveCase horizontal[] = {{566, 1, 567, 1}, {567, 1, 568, -1}, {0, -1, -1, 1}, {1, -1, 0, -1}};
     for (const MoveCase& c : horizontal) {
-        bob.attr = BOB_BOUNCE;
-        bob.x = c.pos;
-        bob.xv = c.vel;
-        bob.y = 50;
-        bob.yv = 0;
-        EXPECT_EQ(1, Move_BOB(&bob));
-        EXPECT_EQ(c.new_pos, bob.x) << "x " << c.pos << " by " << c.vel;
-        EXPECT_EQ(c.new_vel, bob.xv);
+        expect_move(bob, BOB_BOUNCE, Axis::x, c, 50);
     }
     const MoveCase vertical[] = {{394, 1, 395, 1}, {395, 1, 396, -1}, {0, -2, -2, 2}};
     for (const MoveCase& c : vertical) {
-        bob.attr = BOB_BOUNCE;
-        bob.x = 50;
-        bob.xv = 0;
-        bob.y = c.pos;
-        bob.yv = c.vel;
-        EXPECT_EQ(1, Move_BOB(&bob));
-        EXPECT_EQ(c.new_pos, bob.y) << "y " << c.pos << " by " << c.vel;
-        EXPECT_EQ(c.new_vel, bob.yv);
+        expect_move(bob, BOB_BOUNCE, Axis::y, c, 50);
     }
 }
 
