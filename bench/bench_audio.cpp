@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -199,19 +198,8 @@ std::string tone_file(uint32_t rate, uint16_t channels, uint16_t bits)
 {
     const std::string path = "/tmp/reef_bench_tone_" + std::to_string(getpid()) + "_" + std::to_string(rate) + "_" +
                              std::to_string(channels) + "x" + std::to_string(bits) + ".wav";
-    const int bytes = bits / 8;
-    reef_testing::Bytes samples;
-    for (uint32_t i = 0; i < rate; ++i) {
-        const double value = 0.5 * std::sin(2 * 3.14159265358979323846 * 440 * i / rate);
-        for (uint16_t c = 0; c < channels; ++c) {
-            reef_testing::put_le(samples,
-                                 bytes == 1 ? static_cast<uint32_t>(128 + std::lround(127 * value))
-                                            : static_cast<uint32_t>(static_cast<int32_t>(std::lround(32767 * value))),
-                                 bytes);
-        }
-    }
-    reef_testing::write_file(path, reef_testing::riff_wave({reef_testing::chunk("fmt ", reef_testing::format_block(1, rate, channels, bits)),
-                                                             reef_testing::chunk("data", samples)}));
+    const reef_testing::Bytes samples = reef_testing::sine_samples(rate, channels, bits, 440, 0.5, 1.0);
+    reef_testing::write_file(path, reef_testing::pcm_wave(rate, channels, bits, samples));
     return path;
 }
 

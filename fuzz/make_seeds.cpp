@@ -92,96 +92,43 @@ struct Bmp {
     }
 };
 
-// An 8-bit picture the size of a sheet of 2 x 2 cells of 6 x 5 pixels with their
-// one-pixel frames (the pattern runs over cells and frames alike).
-Bmp cell_sheet()
-{
-    Bmp sheet;
-    sheet.width = 2 * 7 + 1;
-    sheet.height = 2 * 6 + 1;
-    return sheet;
-}
+// Runs, an odd and an even literal, a move, ends of line and the end of the picture,
+// for a 12 x 4 picture.
+const Bytes rle_codes = {4, 7, 0, 3, 1, 2, 3, 0, 0, 0, 4, 9, 8, 7, 6, 0, 2, 2, 1, 3, 5, 0, 0, 12, 200, 0, 1};
 
 void write_bitmaps(const std::string& dir)
 {
-    Bmp classic;
-    write(dir + "/classic_8bit.bmp", classic.bytes());
-
-    Bmp padded;
-    padded.width = 5;
-    write(dir + "/padded_8bit.bmp", padded.bytes());
-
-    Bmp top_down;
-    top_down.height = -4;
-    write(dir + "/top_down_8bit.bmp", top_down.bytes());
-
-    Bmp no_size;
-    no_size.width = 7;
-    no_size.size_image_zero = true;
-    write(dir + "/size_zero_8bit.bmp", no_size.bytes());
-
-    Bmp short_table;
-    short_table.colours = 16;
-    write(dir + "/short_table_8bit.bmp", short_table.bytes());
-
-    Bmp no_offset;
-    no_offset.offset_zero = true;
-    write(dir + "/offset_zero_8bit.bmp", no_offset.bytes());
-
-    Bmp v4;
-    v4.info_size = 108;
-    write(dir + "/header108_8bit.bmp", v4.bytes());
-
-    Bmp v5;
-    v5.info_size = 124;
-    v5.colours = 2;
-    write(dir + "/header124_8bit.bmp", v5.bytes());
-
-    write(dir + "/sheet_8bit.bmp", cell_sheet().bytes());
-
-    // Runs, an odd and an even literal, a move, ends of line and the end of the picture.
-    Bmp rle;
-    rle.width = 12;
-    rle.height = 4;
-    rle.compression = 1;
-    rle.coded = {4, 7, 0, 3, 1, 2, 3, 0, 0, 0, 4, 9, 8, 7, 6, 0, 2, 2, 1, 3, 5, 0, 0, 12, 200, 0, 1};
-    write(dir + "/rle8.bmp", rle.bytes());
-
-    Bmp rle_unsized = rle;
-    rle_unsized.size_image_zero = true;
-    write(dir + "/rle8_size_zero.bmp", rle_unsized.bytes());
-
-    Bmp sixteen;
-    sixteen.bits = 16;
-    write(dir + "/plain_16bit.bmp", sixteen.bytes());
-
-    Bmp sixteen_padded = sixteen;
-    sixteen_padded.width = 3;
-    sixteen_padded.height = -3;
-    write(dir + "/padded_top_down_16bit.bmp", sixteen_padded.bytes());
-
-    Bmp fields = sixteen;
-    fields.compression = 3;
-    write(dir + "/bitfields_16bit.bmp", fields.bytes());
-
-    Bmp fields_v4 = fields;
-    fields_v4.info_size = 108;
-    write(dir + "/bitfields_header108_16bit.bmp", fields_v4.bytes());
-
-    Bmp twenty_four;
-    twenty_four.bits = 24;
-    twenty_four.width = 4;
-    write(dir + "/plain_24bit.bmp", twenty_four.bytes());
-
-    Bmp twenty_four_padded = twenty_four;
-    twenty_four_padded.width = 3;
-    twenty_four_padded.size_image_zero = true;
-    write(dir + "/padded_size_zero_24bit.bmp", twenty_four_padded.bytes());
-
-    Bmp twenty_four_top = twenty_four;
-    twenty_four_top.height = -2;
-    twenty_four_top.info_size = 124;
-    write(dir + "/top_down_header124_24bit.bmp", twenty_four_top.bytes());
+    struct Variant {
+        const char* name;
+        void (*shape)(Bmp&);
+    };
+    const Variant variants[] = {
+        {"classic_8bit", [](Bmp&) {}},
+        {"padded_8bit", [](Bmp& b) { b.width = 5; }},
+        {"top_down_8bit", [](Bmp& b) { b.height = -4; }},
+        {"size_zero_8bit", [](Bmp& b) { b.width = 7; b.size_image_zero = true; }},
+        {"short_table_8bit", [](Bmp& b) { b.colours = 16; }},
+        {"offset_zero_8bit", [](Bmp& b) { b.offset_zero = true; }},
+        {"header108_8bit", [](Bmp& b) { b.info_size = 108; }},
+        {"header124_8bit", [](Bmp& b) { b.info_size = 124; b.colours = 2; }},
+        // The size of a sheet of 2 x 2 cells of 6 x 5 pixels with their one-pixel frames
+        // (the pattern runs over cells and frames alike).
+        {"sheet_8bit", [](Bmp& b) { b.width = 2 * 7 + 1; b.height = 2 * 6 + 1; }},
+        {"rle8", [](Bmp& b) { b.width = 12; b.compression = 1; b.coded = rle_codes; }},
+        {"rle8_size_zero", [](Bmp& b) { b.width = 12; b.compression = 1; b.coded = rle_codes; b.size_image_zero = true; }},
+        {"plain_16bit", [](Bmp& b) { b.bits = 16; }},
+        {"padded_top_down_16bit", [](Bmp& b) { b.bits = 16; b.width = 3; b.height = -3; }},
+        {"bitfields_16bit", [](Bmp& b) { b.bits = 16; b.compression = 3; }},
+        {"bitfields_header108_16bit", [](Bmp& b) { b.bits = 16; b.compression = 3; b.info_size = 108; }},
+        {"plain_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; }},
+        {"padded_size_zero_24bit", [](Bmp& b) { b.bits = 24; b.width = 3; b.size_image_zero = true; }},
+        {"top_down_header124_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; b.height = -2; b.info_size = 124; }},
+    };
+    for (const Variant& variant : variants) {
+        Bmp bmp;
+        variant.shape(bmp);
+        write(dir + "/" + variant.name + ".bmp", bmp.bytes());
+    }
 }
 
 // --- WAV ----------------------------------------------------------------------------
@@ -225,7 +172,7 @@ void write_waves(const std::string& dir)
         put_le(pcm16, static_cast<uint32_t>(i * 600 - 30000), 2);
         put_le(pcm16, static_cast<uint32_t>(30000 - i * 600), 2);
     }
-    write(dir + "/pcm16_stereo_22050.wav", riff_wave({chunk("fmt ", format_block(1, 22050, 2, 16)), chunk("data", pcm16)}));
+    write(dir + "/pcm16_stereo_22050.wav", reef_testing::pcm_wave(22050, 2, 16, pcm16));
 
     // The WAVE form is found past another top-level chunk.
     Bytes leading = chunk("JUNK", Bytes(6, 0));
@@ -255,7 +202,7 @@ void write_waves(const std::string& dir)
             }
         }
         write(dir + "/" + layout.name + ".wav",
-              riff_wave({chunk("fmt ", format_block(1, layout.rate, layout.channels, layout.bits)), chunk("data", samples)}));
+              reef_testing::pcm_wave(layout.rate, layout.channels, layout.bits, samples));
     }
 
     // Files as streaming writers and cut downloads leave them: sizes past the end.

@@ -1,4 +1,7 @@
+// RIFF WAVE files built chunk by chunk, and the PCM samples of a sine to fill them.
 #include "testing/wav_file.h"
+
+#include <cmath>
 
 namespace reef_testing {
 
@@ -38,7 +41,32 @@ Bytes riff_wave(std::initializer_list<Bytes> chunks, const char* form)
 
 Bytes wave_file(const Bytes& samples, uint32_t rate)
 {
-    return riff_wave({chunk("fmt ", format_block(1, rate)), chunk("data", samples)});
+    return pcm_wave(rate, 1, 8, samples);
+}
+
+Bytes pcm_wave(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples)
+{
+    return riff_wave({chunk("fmt ", format_block(1, rate, channels, bits)), chunk("data", samples)});
+}
+
+Bytes sine_samples(uint32_t rate, uint16_t channels, uint16_t bits, double frequency, double amplitude,
+                   double seconds)
+{
+    const double pi = 3.14159265358979323846;
+    Bytes out;
+    const auto frames = static_cast<size_t>(std::lround(rate * seconds));
+    for (size_t i = 0; i < frames; ++i) {
+        const double value = amplitude * std::sin(2 * pi * frequency * static_cast<double>(i) / rate);
+        for (uint16_t c = 0; c < channels; ++c) {
+            if (bits == 8) {
+                out.push_back(static_cast<uint8_t>(128 + std::lround(127 * value)));
+            } else {
+                const double full = std::ldexp(1.0, bits - 1) - 1;
+                put_le(out, static_cast<uint32_t>(static_cast<int32_t>(std::llround(full * value))), bits / 8);
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace reef_testing

@@ -22,5 +22,12 @@ Bytes riff_wave(std::initializer_list<Bytes> chunks, const char* form = "WAVE");
 
 // The ordinary file: the format chunk, then the samples, 8-bit mono at `rate`.
 Bytes wave_file(const Bytes& samples, uint32_t rate = 11025);
+// The same for PCM samples of any layout.
+Bytes pcm_wave(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples);
+
+// PCM samples of `bits` (8, 16, 24 or 32) in `channels` channels at `rate`: `seconds`
+// of a sine of `frequency` at `amplitude` (of full scale), the same in every channel.
+Bytes sine_samples(uint32_t rate, uint16_t channels, uint16_t bits, double frequency, double amplitude,
+                   double seconds);
 
 } // namespace reef_testing

@@ -27,9 +27,11 @@ using reef_testing::Bytes;
 using reef_testing::chunk;
 using reef_testing::format_block;
 using reef_testing::left;
+using reef_testing::pcm_wave;
 using reef_testing::put_le;
 using reef_testing::render;
 using reef_testing::riff_wave;
+using reef_testing::sine_samples;
 using reef_testing::wave_file;
 
 constexpr int all_controls = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
@@ -69,32 +71,6 @@ Bytes buffer_of(int id)
     }
     platform::sound_unlock(sound_fx[id].sound_buffer, lock);
     return out;
-}
-
-// PCM samples of `bits` (8, 16, 24 or 32) in `channels` channels at `rate`: `seconds`
-// of a sine of `frequency` at `amplitude` (of full scale), the same in every channel.
-Bytes tone(uint32_t rate, uint16_t channels, uint16_t bits, double frequency, double amplitude, double seconds)
-{
-    const double pi = 3.14159265358979323846;
-    Bytes out;
-    const auto frames = static_cast<size_t>(std::lround(rate * seconds));
-    for (size_t i = 0; i < frames; ++i) {
-        const double value = amplitude * std::sin(2 * pi * frequency * static_cast<double>(i) / rate);
-        for (uint16_t c = 0; c < channels; ++c) {
-            if (bits == 8) {
-                out.push_back(static_cast<uint8_t>(128 + std::lround(127 * value)));
-            } else {
-                const double full = std::ldexp(1.0, bits - 1) - 1;
-                put_le(out, static_cast<uint32_t>(static_cast<int32_t>(std::llround(full * value))), bits / 8);
-            }
-        }
-    }
-    return out;
-}
-
-Bytes wave_of(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples)
-{
-    return riff_wave({chunk("fmt ", format_block(1, rate, channels, bits)), chunk("data", samples)});
 }
 
 // The left channel of frames [first, first + count) through a Hann window.
@@ -239,8 +215,8 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
         {"RIFF after another top-level chunk", junk_first, true},
         {"not PCM", riff_wave({chunk("fmt ", format_block(3, 11025)), chunk("data", samples)}), false},
         {"extensible format block", riff_wave({chunk("fmt ", format_block(0xFFFE, 11025)), chunk("data", samples)}), false},
-        {"more than 32 bits", wave_of(11025, 1, 40, Bytes(100, 0)), false},
-        {"less than a frame", wave_of(11025, 2, 16, Bytes(3, 0)), false},
+        {"more than 32 bits", pcm_wave(11025, 1, 40, Bytes(100, 0)), false},
+        {"less than a frame", pcm_wave(11025, 2, 16, Bytes(3, 0)), false},
         {"rate too low to convert", wave_file(samples, 999), false},
         {"rate too high to convert", wave_file(samples, 768001), false},
         {"converted past the largest buffer", riff_wave({chunk("fmt ", format_block(1, 1000)), chunk("data", samples, 16u << 20)}), false},
@@ -377,7 +353,7 @@ TEST_F(SoundTest, FilesOfOtherFormatsPlayAtTheirOwnSpeed)
     EXPECT_NEAR(4411, reef_testing::last_sound(render(300)), 4);
 
     // 100 frames of 16 bits are 100 samples, not 200.
-    const int wide = load("wide.wav", wave_of(11025, 1, 16, Bytes(200, 228)));
+    const int wide = load("wide.wav", pcm_wave(11025, 1, 16, Bytes(200, 228)));
     ASSERT_EQ(1, wide);
     EXPECT_EQ(100, sound_fx[wide].size);
     ASSERT_EQ(1, DSound_Play(wide, 0, 0, 0, 0));
@@ -406,7 +382,8 @@ TEST_F(SoundTest, ConvertedFilesSoundAsTheToneTheyHold)
         const std::string what = std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels, " +
                                  std::to_string(c.bits) + " bits, " + std::to_string(c.frequency) + " Hz";
         // A second of the tone at half of full scale: +-64 in 8 bits, +-16,384 out.
-        const int id = load("tone.wav", wave_of(c.rate, c.channels, c.bits, tone(c.rate, c.channels, c.bits, c.frequency, 0.5, 1.0)));
+        const Bytes samples = sine_samples(c.rate, c.channels, c.bits, c.frequency, 0.5, 1.0);
+        const int id = load("tone.wav", pcm_wave(c.rate, c.channels, c.bits, samples));
         ASSERT_EQ(0, id) << what;
         EXPECT_EQ(static_cast<int>(c.rate), sound_fx[id].rate) << what;
         EXPECT_NEAR(11025, sound_fx[id].size, 1) << what;
@@ -461,13 +438,13 @@ TEST_F(SoundTest, ConversionRoundsToTheNearestEightBitSample)
     };
     const Case cases[] = {
         {"8-bit mono", wave_file(every), every},
-        {"16-bit mono", wave_of(11025, 1, 16, pcm16), narrow},
-        {"24-bit mono", wave_of(11025, 1, 24, pcm24), narrow},
-        {"32-bit mono", wave_of(11025, 1, 32, pcm32), narrow},
-        {"8-bit stereo", wave_of(11025, 2, 8, stereo8), mean8},
-        {"16-bit stereo", wave_of(11025, 2, 16, stereo16), mean16},
-        {"16-bit, three channels", wave_of(11025, 3, 16, three16), Bytes{161}},
-        {"16-bit with a partial last frame", wave_of(11025, 2, 16, [&stereo16] { Bytes b = stereo16; b.push_back(9); return b; }()), mean16},
+        {"16-bit mono", pcm_wave(11025, 1, 16, pcm16), narrow},
+        {"24-bit mono", pcm_wave(11025, 1, 24, pcm24), narrow},
+        {"32-bit mono", pcm_wave(11025, 1, 32, pcm32), narrow},
+        {"8-bit stereo", pcm_wave(11025, 2, 8, stereo8), mean8},
+        {"16-bit stereo", pcm_wave(11025, 2, 16, stereo16), mean16},
+        {"16-bit, three channels", pcm_wave(11025, 3, 16, three16), Bytes{161}},
+        {"16-bit with a partial last frame", pcm_wave(11025, 2, 16, [&stereo16] { Bytes b = stereo16; b.push_back(9); return b; }()), mean16},
     };
     for (const Case& c : cases) {
         const int id = load("exact.wav", c.file);
@@ -483,7 +460,7 @@ TEST_F(SoundTest, ResamplingFiltersOutWhatElevenKilohertzCannotHold)
     // A loud 8 kHz tone lies above the 5,512 Hz that 11,025 samples a second hold:
     // dropping samples would fold it down to 3,025 Hz at full strength; filtered, it
     // is gone. Below that limit, a 3 kHz tone keeps its strength.
-    const int high = load("high.wav", wave_of(44100, 1, 16, tone(44100, 1, 16, 8000, 0.9, 0.5)));
+    const int high = load("high.wav", pcm_wave(44100, 1, 16, sine_samples(44100, 1, 16, 8000, 0.9, 0.5)));
     ASSERT_EQ(0, high);
     const Bytes filtered = buffer_of(high);
     ASSERT_EQ(5513u, filtered.size());
@@ -493,7 +470,7 @@ TEST_F(SoundTest, ResamplingFiltersOutWhatElevenKilohertzCannotHold)
     }
     EXPECT_LE(loudest, 1);
 
-    const int kept = load("kept.wav", wave_of(48000, 2, 16, tone(48000, 2, 16, 3000, 0.9, 0.5)));
+    const int kept = load("kept.wav", pcm_wave(48000, 2, 16, sine_samples(48000, 2, 16, 3000, 0.9, 0.5)));
     ASSERT_EQ(1, kept);
     const Bytes passed = buffer_of(kept);
     loudest = 0;
