@@ -51,15 +51,9 @@ Images& images()
 }
 
 // SDL2's own 8-bit surfaces sharing one palette, so blits copy indices unchanged.
-struct SdlSurfaces : reef_bench::SdlSurfaces8 {
-    SDL_Surface* screen = make(640, 480);
-    SDL_Surface* frame = keyed_frame(false);
-    SDL_Surface* frame_rle = keyed_frame(true);
-};
-
-SdlSurfaces& sdl_surfaces()
+reef_bench::SdlScreenAndFrame& sdl_surfaces()
 {
-    static SdlSurfaces instance;
+    static reef_bench::SdlScreenAndFrame instance;
     return instance;
 }
 
@@ -95,7 +89,7 @@ BENCHMARK(draw_transparent_reef)->Name("draw_bitmap_transparent_72x84/reef");
 
 void draw_transparent_sdl(benchmark::State& state, bool rle)
 {
-    SdlSurfaces& s = sdl_surfaces();
+    reef_bench::SdlScreenAndFrame& s = sdl_surfaces();
     SDL_Surface* source = rle ? s.frame_rle : s.frame;
     for (auto _ : state) {
         SDL_Rect where{300, 200, frame_width, frame_height};

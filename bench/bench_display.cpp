@@ -47,7 +47,7 @@ Display& display()
 }
 
 // SDL2's side of the same pixels.
-struct SdlSurfaces : reef_bench::SdlSurfaces8 {
+struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     SdlSurfaces()
     {
         for (int y = 0; y < 480; ++y) {
@@ -55,9 +55,6 @@ struct SdlSurfaces : reef_bench::SdlSurfaces8 {
         }
         SDL_SetColorKey(stretched, SDL_TRUE, 0);
     }
-    SDL_Surface* screen = make(640, 480);
-    SDL_Surface* frame = keyed_frame(false);
-    SDL_Surface* frame_rle = keyed_frame(true);
     SDL_Surface* stretched = make(frame_width * 2, frame_height * 2);
     SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
 };

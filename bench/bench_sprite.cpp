@@ -53,7 +53,7 @@ Display& display()
 }
 
 // SDL2's side, drawing onto the same background.
-struct SdlSurfaces : reef_bench::SdlSurfaces8 {
+struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     SdlSurfaces()
     {
         for (int y = 0; y < 480; ++y) {
@@ -63,9 +63,6 @@ struct SdlSurfaces : reef_bench::SdlSurfaces8 {
         }
         SDL_SetColorKey(stretched, SDL_TRUE, 0);
     }
-    SDL_Surface* screen = make(640, 480);
-    SDL_Surface* frame = keyed_frame(false);
-    SDL_Surface* frame_rle = keyed_frame(true);
     SDL_Surface* stretched = make(frame_width * 2, frame_height * 2);
 };
 

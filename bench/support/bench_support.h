@@ -41,13 +41,15 @@ inline void start_display()
 // SDL2's side: 8-bit surfaces sharing one palette (blits between surfaces with
 // different palettes remap every pixel, which would measure something else).
 struct SdlSurfaces8 {
-    SdlSurfaces8()
+    static SDL_Palette* make_palette()
     {
+        SDL_Palette* palette = SDL_AllocPalette(256);
         SDL_Color colours[256];
         for (int i = 0; i < 256; ++i) {
             colours[i] = SDL_Color{static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 3), 255};
         }
-        SDL_SetPaletteColors(shared, colours, 0, 256);
+        SDL_SetPaletteColors(palette, colours, 0, 256);
+        return palette;
     }
     SDL_Surface* make(int width, int height) const
     {
@@ -64,7 +66,14 @@ struct SdlSurfaces8 {
         SDL_SetSurfaceRLE(s, rle ? 1 : 0);
         return s;
     }
-    SDL_Palette* shared = SDL_AllocPalette(256);
+    SDL_Palette* shared = make_palette();
+};
+
+// A 640x480 screen and the frame, keyed, plain and RLE-accelerated, on SDL2's side.
+struct SdlScreenAndFrame : SdlSurfaces8 {
+    SDL_Surface* screen = make(640, 480);
+    SDL_Surface* frame = keyed_frame(false);
+    SDL_Surface* frame_rle = keyed_frame(true);
 };
 
 } // namespace reef_bench
