@@ -1,3 +1,4 @@
+// What the mixer produced on the headless backend, rendered and measured.
 #include "testing/audio_output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// BMP files built field by field, in a buffer of zeros the fields are written into.
 #include "testing/bmp_file.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ Bytes BmpFile::bytes() const
     for (size_t i = 0; i < masks.size(); ++i) {
         set_le(out, 54 + 4 * i, masks[i], 4);
     }
-    const size_t table_at = 14 + info_size + masks_after;
-    std::copy_n(table.begin(), std::min(table.size(), table_bytes), out.begin() + static_cast<std::ptrdiff_t>(table_at));
+    const auto table_at = static_cast<std::ptrdiff_t>(14 + info_size + masks_after);
+    std::copy_n(table.begin(), std::min(table.size(), table_bytes), out.begin() + table_at);
     std::copy(pixels.begin(), pixels.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
     return out;
 }

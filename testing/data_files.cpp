@@ -1,3 +1,4 @@
+// The game data the build made, and make_assets run again beside it.
 #include "testing/data_files.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The display fixture: the shell's main window up, everything down and reset after.
 #include "testing/display_fixture.h"
 
 #include "gfx/gfx.h"

@@ -1,3 +1,4 @@
+// Fields, codes, whole files, texts and folders for the tests and tools of testing/.
 #include "testing/files.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The game fixture: the data folder it writes, the game run headless, its trace read.
 #include "testing/game_fixture.h"
 
 #include <sys/wait.h>

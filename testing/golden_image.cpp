@@ -1,3 +1,4 @@
+// Pictures checked by hash, written as PNG files when they differ.
 #include "testing/golden_image.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The one input file of a fuzz target's process.
 #include "testing/input_file.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Standard MIDI files built event by event.
 #include "testing/midi_file.h"
 
 namespace reef_testing {
@@ -46,8 +47,8 @@ Track& Track::control(uint32_t at, uint8_t channel, uint8_t controller, uint8_t 
 
 Track& Track::tempo(uint32_t at, uint32_t microseconds)
 {
-    return event(at, {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16), static_cast<uint8_t>(microseconds >> 8),
-                      static_cast<uint8_t>(microseconds)});
+    return event(at, {0xFF, 0x51, 0x03, static_cast<uint8_t>(microseconds >> 16),
+                      static_cast<uint8_t>(microseconds >> 8), static_cast<uint8_t>(microseconds)});
 }
 
 Track& Track::end(uint32_t at)

@@ -1,3 +1,4 @@
+// The text of palette files as the library saves them.
 #include "testing/palette_file.h"
 
 namespace reef_testing {

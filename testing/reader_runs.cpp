@@ -1,3 +1,4 @@
+// The runs of the four file readers that the fuzz targets and their regression test share.
 #include "testing/reader_runs.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// Drawing the diver in each of the eight directions and its swimming poses.
 #include "tools/make_assets/diver.h"
 
 #include <algorithm>

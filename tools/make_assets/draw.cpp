@@ -1,3 +1,4 @@
+// Drawing on canvases in memory with the library's primitives, and text through FreeType.
 #include "tools/make_assets/draw.h"
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// Standard MIDI files from events at absolute times: sorted, timed by delta, closed.
 #include "tools/make_assets/midi_writer.h"
 
 #include <algorithm>

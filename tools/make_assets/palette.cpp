@@ -1,3 +1,4 @@
+// The game's one palette, its single colours and ramps, and the shading that picks from it.
 #include "tools/make_assets/palette.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawing the falling things: barrels, the air bubble and the speed token.
 #include "tools/make_assets/props.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading the songs' written notation into notes.
 #include "tools/make_assets/score.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Painting the underwater scene behind every picture.
 #include "tools/make_assets/seascape.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// WAV files of unsigned 8-bit mono samples, and samples quantized to them.
 #include "tools/make_assets/wav_writer.h"
 
 #include <cmath>
