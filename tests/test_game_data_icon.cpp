@@ -5,25 +5,23 @@
 #include <png.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/support/data_files.h"
+#include "testing/data_files.h"
 
 namespace {
 
-using reef_test::game_data;
-using reef_test::read_file;
+using reef_testing::game_data;
 
 constexpr int icon_sizes[] = {48, 128, 256};
 
-std::string icon_file(const std::string& data, int size)
+// The icon of one size, by its name in the data folder.
+std::string icon_file(int size)
 {
     const std::string side = std::to_string(size);
-    return data + "/icons/hicolor/" + side + "x" + side + "/apps/reefdiver.png";
+    return "icons/hicolor/" + side + "x" + side + "/apps/reefdiver.png";
 }
 
 struct Icon {
@@ -59,7 +57,7 @@ TEST(GameIcon, EachSizeIsARoundPictureWithAnAlphaChannel)
     const std::string data = game_data();
     ASSERT_FALSE(data.empty()) << "REEF_GAME_DATA names no data folder";
     for (const int size : icon_sizes) {
-        const std::string path = icon_file(data, size);
+        const std::string path = data + "/" + icon_file(size);
         Icon icon;
         ASSERT_TRUE(read_icon(path, icon)) << path;
         EXPECT_EQ(size, icon.width) << path;
@@ -89,23 +87,14 @@ TEST(GameIcon, EachSizeIsARoundPictureWithAnAlphaChannel)
     }
 }
 
-// make_assets is built beside the data it writes: <build>/tools/make_assets for <build>/data.
 TEST(GameIcon, ASecondRunWritesTheSameBytes)
 {
-    const std::string data = game_data();
-    ASSERT_FALSE(data.empty()) << "REEF_GAME_DATA names no data folder";
-    const std::string program = data.substr(0, data.find_last_of('/')) + "/tools/make_assets";
-    char folder[] = "/tmp/reef_icon_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string again = std::string(folder) + "/data";
-    const std::string command = "'" + program + "' '" + again + "'";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    ASSERT_FALSE(game_data().empty()) << "REEF_GAME_DATA names no data folder";
+    const reef_testing::SecondDataRun again;
+    ASSERT_TRUE(again.made()) << again.command();
     for (const int size : icon_sizes) {
-        const reef_test::Bytes first = read_file(icon_file(data, size));
-        EXPECT_FALSE(first.empty()) << size;
-        EXPECT_TRUE(first == read_file(icon_file(again, size))) << size;
+        EXPECT_TRUE(again.same_as_built(icon_file(size))) << size;
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
