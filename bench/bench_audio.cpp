@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "platform/audio.h"
 #include "platform/audio_backend.h"
 #include "platform/platform.h"
@@ -247,15 +248,7 @@ void load_wav_fread(benchmark::State& state)
 {
     const std::string path = tone_file(44100, 2, 16);
     written_files.push_back(path);
-    const size_t size = 44 + 44100 * 4;
-    for (auto _ : state) {
-        auto* bytes = static_cast<uint8_t*>(std::malloc(size));
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(bytes, 1, size, file));
-        std::fclose(file);
-        benchmark::ClobberMemory();
-        std::free(bytes);
-    }
+    reef_bench::read_whole_file(state, path, 44 + 44100 * 4);
 }
 
 } // namespace

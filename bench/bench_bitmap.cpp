@@ -159,16 +159,7 @@ BENCHMARK(load_reef)->Name("load_bitmap_640x480x8/reef");
 // The floor: opening the file and reading all of its bytes into a fresh buffer.
 void load_fread(benchmark::State& state)
 {
-    const std::string& name = picture_file();
-    for (auto _ : state) {
-        constexpr size_t size = 1078 + 640 * 480;
-        auto* bytes = static_cast<uint8_t*>(std::malloc(size));
-        std::FILE* f = std::fopen(name.c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(bytes, 1, size, f));
-        std::fclose(f);
-        benchmark::ClobberMemory();
-        std::free(bytes);
-    }
+    reef_bench::read_whole_file(state, picture_file(), 1078 + 640 * 480);
 }
 BENCHMARK(load_fread)->Name("load_bitmap_640x480x8/fread");
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "gfx/gfx.h"
 #include "platform/platform.h"
@@ -36,6 +40,20 @@ inline void start_display()
         return shell_open_main_window("bench") != nullptr && DDraw_Init(640, 480, 8, 0) == 1;
     }();
     (void)started;
+}
+
+// The floor of loading a file: opening it and reading all of its `size` bytes into a
+// fresh buffer, once an iteration.
+inline void read_whole_file(benchmark::State& state, const std::string& path, size_t size)
+{
+    for (auto _ : state) {
+        auto* bytes = static_cast<uint8_t*>(std::malloc(size));
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes, 1, size, file));
+        std::fclose(file);
+        benchmark::ClobberMemory();
+        std::free(bytes);
+    }
 }
 
 // SDL2's side: 8-bit surfaces sharing one palette (blits between surfaces with
