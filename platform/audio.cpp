@@ -9,11 +9,11 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 
 #include "platform/audio_backend.h"
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "platform/handles.h"
 #include "platform/internal.h"
 
 namespace platform {
@@ -49,7 +49,7 @@ constexpr int32_t unity_gain = 32768;
 std::mutex mix_mutex;
 
 // Game-thread bookkeeping.
-std::unordered_set<const void*> live_objects;
+Handles handles;
 std::vector<SoundBuffer*> all_buffers;
 int output_users = 0;
 void (*output_close)() = nullptr;
@@ -67,12 +67,6 @@ float music_left[mixer_chunk_frames] = {};
 float music_right[mixer_chunk_frames] = {};
 
 std::atomic<uint64_t> frames_rendered{0};
-
-template <typename T>
-T* live(T* object)
-{
-    return object != nullptr && live_objects.count(object) != 0 ? object : nullptr;
-}
 
 // Hundredths of a decibel to a linear factor; -10000 and below is silence.
 double level(int32_t hundredths_db)
@@ -213,7 +207,7 @@ SoundBuffer* new_buffer(AudioDevice* device, std::shared_ptr<std::vector<uint8_t
         }
     }
     all_buffers.push_back(buffer);
-    live_objects.insert(buffer);
+    handles.add(buffer);
     return buffer;
 }
 
@@ -310,13 +304,13 @@ AudioDevice* audio_create()
         return nullptr;
     }
     auto* device = new AudioDevice{nullptr};
-    live_objects.insert(device);
+    handles.add(device);
     return device;
 }
 
 bool audio_set_cooperative_level(AudioDevice* device, Window* window)
 {
-    if (live(device) == nullptr || !window_is_live(window) || fault_should_fail("audio.cooperative_level")) {
+    if (handles.live(device) == nullptr || !window_is_live(window) || fault_should_fail("audio.cooperative_level")) {
         return false;
     }
     device->window = window;
@@ -325,7 +319,7 @@ bool audio_set_cooperative_level(AudioDevice* device, Window* window)
 
 void audio_release(AudioDevice* device)
 {
-    if (live(device) == nullptr) {
+    if (handles.live(device) == nullptr) {
         return;
     }
     const std::vector<SoundBuffer*> owned = all_buffers;
@@ -334,7 +328,7 @@ void audio_release(AudioDevice* device)
             sound_release(buffer);
         }
     }
-    live_objects.erase(device);
+    handles.remove(device);
     delete device;
     mixer_output_release();
 }
@@ -343,7 +337,7 @@ void audio_release(AudioDevice* device)
 
 SoundBuffer* sound_create_buffer(AudioDevice* device, const SoundBufferDesc& desc)
 {
-    if (live(device) == nullptr || desc.format == nullptr || !format_is_mixable(*desc.format) ||
+    if (handles.live(device) == nullptr || desc.format == nullptr || !format_is_mixable(*desc.format) ||
         desc.buffer_bytes == 0 || desc.buffer_bytes > sound_max_buffer_bytes || fault_should_fail("sound.create")) {
         return nullptr;
     }
@@ -353,7 +347,7 @@ SoundBuffer* sound_create_buffer(AudioDevice* device, const SoundBufferDesc& des
 
 SoundBuffer* sound_duplicate(AudioDevice* device, SoundBuffer* source)
 {
-    if (live(device) == nullptr || live(source) == nullptr || fault_should_fail("sound.duplicate")) {
+    if (handles.live(device) == nullptr || handles.live(source) == nullptr || fault_should_fail("sound.duplicate")) {
         return nullptr;
     }
     SoundBuffer* copy = new_buffer(device, source->samples, source->caps, source->own_rate);
@@ -368,7 +362,7 @@ SoundBuffer* sound_duplicate(AudioDevice* device, SoundBuffer* source)
 
 bool sound_lock(SoundBuffer* buffer, uint32_t offset, uint32_t bytes, SoundLock& lock)
 {
-    if (live(buffer) == nullptr || offset >= buffer->size || bytes > buffer->size || fault_should_fail("sound.lock")) {
+    if (handles.live(buffer) == nullptr || offset >= buffer->size || bytes > buffer->size || fault_should_fail("sound.lock")) {
         return false;
     }
     uint8_t* data = buffer->samples->data();
@@ -382,7 +376,7 @@ bool sound_lock(SoundBuffer* buffer, uint32_t offset, uint32_t bytes, SoundLock&
 
 bool sound_unlock(SoundBuffer* buffer, const SoundLock& lock)
 {
-    if (live(buffer) == nullptr || fault_should_fail("sound.unlock")) {
+    if (handles.live(buffer) == nullptr || fault_should_fail("sound.unlock")) {
         return false;
     }
     const uint8_t* begin = buffer->samples->data();
@@ -396,7 +390,7 @@ bool sound_unlock(SoundBuffer* buffer, const SoundLock& lock)
 
 bool sound_set_position(SoundBuffer* buffer, uint32_t offset)
 {
-    if (live(buffer) == nullptr || offset >= buffer->size || fault_should_fail("sound.set_position")) {
+    if (handles.live(buffer) == nullptr || offset >= buffer->size || fault_should_fail("sound.set_position")) {
         return false;
     }
     std::lock_guard<std::mutex> lock(mix_mutex);
@@ -406,7 +400,7 @@ bool sound_set_position(SoundBuffer* buffer, uint32_t offset)
 
 bool sound_play(SoundBuffer* buffer, uint32_t flags)
 {
-    if (live(buffer) == nullptr || fault_should_fail("sound.play")) {
+    if (handles.live(buffer) == nullptr || fault_should_fail("sound.play")) {
         return false;
     }
     std::lock_guard<std::mutex> lock(mix_mutex);
@@ -421,7 +415,7 @@ bool sound_play(SoundBuffer* buffer, uint32_t flags)
 
 void sound_stop(SoundBuffer* buffer)
 {
-    if (live(buffer) == nullptr) {
+    if (handles.live(buffer) == nullptr) {
         return;
     }
     std::lock_guard<std::mutex> lock(mix_mutex);
@@ -431,7 +425,7 @@ void sound_stop(SoundBuffer* buffer)
 
 bool sound_set_volume(SoundBuffer* buffer, int32_t hundredths_db)
 {
-    if (live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_VOLUME) == 0 || hundredths_db > SOUND_VOLUME_MAX ||
+    if (handles.live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_VOLUME) == 0 || hundredths_db > SOUND_VOLUME_MAX ||
         hundredths_db < SOUND_VOLUME_MIN) {
         return false;
     }
@@ -443,7 +437,7 @@ bool sound_set_volume(SoundBuffer* buffer, int32_t hundredths_db)
 
 bool sound_set_pan(SoundBuffer* buffer, int32_t hundredths_db)
 {
-    if (live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_PAN) == 0 || hundredths_db < SOUND_PAN_LEFT ||
+    if (handles.live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_PAN) == 0 || hundredths_db < SOUND_PAN_LEFT ||
         hundredths_db > SOUND_PAN_RIGHT) {
         return false;
     }
@@ -455,7 +449,7 @@ bool sound_set_pan(SoundBuffer* buffer, int32_t hundredths_db)
 
 bool sound_set_frequency(SoundBuffer* buffer, uint32_t samples_per_sec)
 {
-    if (live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_FREQUENCY) == 0 ||
+    if (handles.live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_FREQUENCY) == 0 ||
         (samples_per_sec != 0 && (samples_per_sec < 100 || samples_per_sec > 200000))) {
         return false;
     }
@@ -467,7 +461,7 @@ bool sound_set_frequency(SoundBuffer* buffer, uint32_t samples_per_sec)
 
 uint32_t sound_status(SoundBuffer* buffer)
 {
-    if (live(buffer) == nullptr) {
+    if (handles.live(buffer) == nullptr) {
         return 0;
     }
     std::lock_guard<std::mutex> lock(mix_mutex);
@@ -479,7 +473,7 @@ uint32_t sound_status(SoundBuffer* buffer)
 
 void sound_release(SoundBuffer* buffer)
 {
-    if (live(buffer) == nullptr) {
+    if (handles.live(buffer) == nullptr) {
         return;
     }
     {
@@ -487,7 +481,7 @@ void sound_release(SoundBuffer* buffer)
         buffer->playing = false;
         unlist_voice(buffer);
     }
-    live_objects.erase(buffer);
+    handles.remove(buffer);
     all_buffers.erase(std::find(all_buffers.begin(), all_buffers.end(), buffer));
     delete buffer;
 }

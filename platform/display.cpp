@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/blit.h"
 #include "platform/fault.h"
+#include "platform/handles.h"
 #include "platform/internal.h"
 
 namespace platform {
@@ -59,14 +59,8 @@ namespace {
 
 constexpr int max_surface_side = 16384;
 
-std::unordered_set<const void*> live_objects;
+Handles handles;
 DisplayDevice* shown_device = nullptr;  // the device whose primary is on the screen
-
-template <typename T>
-T* live(T* object)
-{
-    return object != nullptr && live_objects.count(object) != 0 ? object : nullptr;
-}
 
 uint32_t entry_rgb(const PALETTEENTRY& e)
 {
@@ -75,7 +69,7 @@ uint32_t entry_rgb(const PALETTEENTRY& e)
 
 void mark_dirty(Surface* surface)
 {
-    if (surface->is_primary && surface->device != nullptr && live(surface->device) != nullptr) {
+    if (surface->is_primary && handles.live(surface->device) != nullptr) {
         surface->device->dirty = true;
         display_service();
     }
@@ -102,14 +96,14 @@ Surface* new_surface(DisplayDevice* device, int width, int height, int bpp)
     surface->bpp = bpp;
     surface->pitch = pitch;
     surface->pixels = pixels;
-    live_objects.insert(surface);
+    handles.add(surface);
     return surface;
 }
 
 void release_palette(Palette* palette)
 {
     if (--palette->refs == 0) {
-        live_objects.erase(palette);
+        handles.remove(palette);
         delete palette;
     }
 }
@@ -117,7 +111,7 @@ void release_palette(Palette* palette)
 void release_clipper(Clipper* clipper)
 {
     if (--clipper->refs == 0) {
-        live_objects.erase(clipper);
+        handles.remove(clipper);
         delete clipper;
     }
 }
@@ -191,13 +185,13 @@ DisplayDevice* display_create()
         return nullptr;
     }
     auto* device = new DisplayDevice{};
-    live_objects.insert(device);
+    handles.add(device);
     return device;
 }
 
 bool display_set_cooperative_level(DisplayDevice* device, Window* window, bool fullscreen)
 {
-    if (live(device) == nullptr || !window_is_live(window) || fault_should_fail("display.cooperative_level")) {
+    if (handles.live(device) == nullptr || !window_is_live(window) || fault_should_fail("display.cooperative_level")) {
         return false;
     }
     device->window = window;
@@ -207,7 +201,7 @@ bool display_set_cooperative_level(DisplayDevice* device, Window* window, bool f
 
 bool display_set_mode(DisplayDevice* device, int width, int height, int bpp)
 {
-    if (live(device) == nullptr || device->window == nullptr || (bpp != 8 && bpp != 16) || width <= 0 ||
+    if (handles.live(device) == nullptr || device->window == nullptr || (bpp != 8 && bpp != 16) || width <= 0 ||
         height <= 0 || width > max_surface_side || height > max_surface_side ||
         fault_should_fail("display.set_mode")) {
         return false;
@@ -224,14 +218,14 @@ bool display_set_mode(DisplayDevice* device, int width, int height, int bpp)
 
 void display_wait_vblank(DisplayDevice* device)
 {
-    if (live(device) != nullptr) {
+    if (handles.live(device) != nullptr) {
         drivers().display.wait_vblank();
     }
 }
 
 void display_release(DisplayDevice* device)
 {
-    if (live(device) == nullptr) {
+    if (handles.live(device) == nullptr) {
         return;
     }
     if (shown_device == device) {
@@ -240,7 +234,7 @@ void display_release(DisplayDevice* device)
     if (device->primary != nullptr) {
         device->primary->device = nullptr;
     }
-    live_objects.erase(device);
+    handles.remove(device);
     delete device;
     drivers().display.close();
 }
@@ -249,7 +243,7 @@ void display_release(DisplayDevice* device)
 
 Surface* display_create_primary(DisplayDevice* device, bool flipping, int bpp)
 {
-    if (live(device) == nullptr || device->primary != nullptr || fault_should_fail("surface.create_primary")) {
+    if (handles.live(device) == nullptr || device->primary != nullptr || fault_should_fail("surface.create_primary")) {
         return nullptr;
     }
     int width = device->width;
@@ -287,7 +281,7 @@ Surface* display_create_primary(DisplayDevice* device, bool flipping, int bpp)
 Surface* display_create_surface(DisplayDevice* device, int width, int height, uint32_t mem_flags)
 {
     (void)mem_flags;  // all surfaces live in system memory
-    if (live(device) == nullptr || fault_should_fail("surface.create")) {
+    if (handles.live(device) == nullptr || fault_should_fail("surface.create")) {
         return nullptr;
     }
     const int bpp = device->bpp != 0 ? device->bpp : 8;
@@ -296,7 +290,7 @@ Surface* display_create_surface(DisplayDevice* device, int width, int height, ui
 
 Surface* surface_get_back_buffer(Surface* primary)
 {
-    if (live(primary) == nullptr || primary->back == nullptr || fault_should_fail("surface.back_buffer")) {
+    if (handles.live(primary) == nullptr || primary->back == nullptr || fault_should_fail("surface.back_buffer")) {
         return nullptr;
     }
     ++primary->back->refs;
@@ -305,7 +299,7 @@ Surface* surface_get_back_buffer(Surface* primary)
 
 int surface_pixel_format(Surface* surface)
 {
-    if (live(surface) == nullptr || fault_should_fail("surface.pixel_format")) {
+    if (handles.live(surface) == nullptr || fault_should_fail("surface.pixel_format")) {
         return 0;
     }
     return surface->bpp == 16 ? drivers().display.reported_16bit_format() : surface->bpp;
@@ -313,7 +307,7 @@ int surface_pixel_format(Surface* surface)
 
 bool surface_set_color_key(Surface* surface, uint32_t key)
 {
-    if (live(surface) == nullptr || fault_should_fail("surface.color_key")) {
+    if (handles.live(surface) == nullptr || fault_should_fail("surface.color_key")) {
         return false;
     }
     surface->has_key = true;
@@ -323,7 +317,7 @@ bool surface_set_color_key(Surface* surface, uint32_t key)
 
 bool surface_lock(Surface* surface, LockInfo& info)
 {
-    if (live(surface) == nullptr || fault_should_fail("surface.lock")) {
+    if (handles.live(surface) == nullptr || fault_should_fail("surface.lock")) {
         return false;
     }
     ++surface->locks;
@@ -336,7 +330,7 @@ bool surface_lock(Surface* surface, LockInfo& info)
 
 bool surface_unlock(Surface* surface)
 {
-    if (live(surface) == nullptr || surface->locks == 0) {
+    if (handles.live(surface) == nullptr || surface->locks == 0) {
         return false;
     }
     --surface->locks;
@@ -346,7 +340,7 @@ bool surface_unlock(Surface* surface)
 
 bool surface_size(Surface* surface, int& width, int& height)
 {
-    if (live(surface) == nullptr) {
+    if (handles.live(surface) == nullptr) {
         return false;
     }
     width = surface->width;
@@ -356,7 +350,7 @@ bool surface_size(Surface* surface, int& width, int& height)
 
 bool surface_fill(Surface* surface, const RECT* rect, uint32_t color)
 {
-    if (live(surface) == nullptr || fault_should_fail("surface.fill")) {
+    if (handles.live(surface) == nullptr || fault_should_fail("surface.fill")) {
         return false;
     }
     RECT target = rect != nullptr ? *rect : RECT{0, 0, surface->width, surface->height};
@@ -376,7 +370,7 @@ bool surface_fill(Surface* surface, const RECT* rect, uint32_t color)
 
 bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* src_rect, bool keyed)
 {
-    if (live(dst) == nullptr || live(src) == nullptr || dst->bpp != src->bpp || fault_should_fail("surface.blt")) {
+    if (handles.live(dst) == nullptr || handles.live(src) == nullptr || dst->bpp != src->bpp || fault_should_fail("surface.blt")) {
         return false;
     }
     const RECT d = dst_rect != nullptr ? *dst_rect : RECT{0, 0, dst->width, dst->height};
@@ -454,7 +448,7 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
 
 bool surface_flip(Surface* primary)
 {
-    if (live(primary) == nullptr || primary->back == nullptr || primary->locks != 0 || primary->back->locks != 0 ||
+    if (handles.live(primary) == nullptr || primary->back == nullptr || primary->locks != 0 || primary->back->locks != 0 ||
         fault_should_fail("surface.flip")) {
         return false;
     }
@@ -465,7 +459,7 @@ bool surface_flip(Surface* primary)
 
 bool surface_attach_palette(Surface* surface, Palette* palette)
 {
-    if (live(surface) == nullptr || live(palette) == nullptr || fault_should_fail("surface.attach_palette")) {
+    if (handles.live(surface) == nullptr || handles.live(palette) == nullptr || fault_should_fail("surface.attach_palette")) {
         return false;
     }
     ++palette->refs;
@@ -479,11 +473,11 @@ bool surface_attach_palette(Surface* surface, Palette* palette)
 
 bool surface_palette_entries(Surface* surface, PALETTEENTRY* entries)
 {
-    if (live(surface) == nullptr || entries == nullptr) {
+    if (handles.live(surface) == nullptr || entries == nullptr) {
         return false;
     }
     const Palette* palette = surface->palette;
-    if (palette == nullptr && surface->device != nullptr && live(surface->device) != nullptr &&
+    if (palette == nullptr && handles.live(surface->device) != nullptr &&
         surface->device->primary != nullptr) {
         palette = surface->device->primary->palette;
     }
@@ -496,7 +490,7 @@ bool surface_palette_entries(Surface* surface, PALETTEENTRY* entries)
 
 bool surface_attach_clipper(Surface* surface, Clipper* clipper)
 {
-    if (live(surface) == nullptr || (clipper != nullptr && live(clipper) == nullptr) ||
+    if (handles.live(surface) == nullptr || (clipper != nullptr && handles.live(clipper) == nullptr) ||
         fault_should_fail("surface.attach_clipper")) {
         return false;
     }
@@ -512,10 +506,10 @@ bool surface_attach_clipper(Surface* surface, Clipper* clipper)
 
 void surface_release(Surface* surface)
 {
-    if (live(surface) == nullptr || --surface->refs > 0) {
+    if (handles.live(surface) == nullptr || --surface->refs > 0) {
         return;
     }
-    live_objects.erase(surface);
+    handles.remove(surface);
     if (surface->palette != nullptr) {
         release_palette(surface->palette);
     }
@@ -525,7 +519,7 @@ void surface_release(Surface* surface)
     if (surface->back != nullptr) {
         surface_release(surface->back);
     }
-    if (surface->is_primary && surface->device != nullptr && live(surface->device) != nullptr) {
+    if (surface->is_primary && handles.live(surface->device) != nullptr) {
         surface->device->primary = nullptr;
     }
     std::free(surface->pixels);
@@ -537,7 +531,7 @@ void surface_release(Surface* surface)
 Palette* display_create_palette(DisplayDevice* device, const PALETTEENTRY* entries, bool all_entries)
 {
     (void)all_entries;  // every entry of our palettes is the program's
-    if (live(device) == nullptr || entries == nullptr || fault_should_fail("palette.create")) {
+    if (handles.live(device) == nullptr || entries == nullptr || fault_should_fail("palette.create")) {
         return nullptr;
     }
     auto* palette = new Palette{};
@@ -546,13 +540,13 @@ Palette* display_create_palette(DisplayDevice* device, const PALETTEENTRY* entri
         palette->entries[i] = entries[i];
         palette->rgb[i] = entry_rgb(entries[i]);
     }
-    live_objects.insert(palette);
+    handles.add(palette);
     return palette;
 }
 
 bool palette_set_entries(Palette* palette, int first, int count, const PALETTEENTRY* entries)
 {
-    if (live(palette) == nullptr || entries == nullptr || first < 0 || count < 0 || first + count > 256 ||
+    if (handles.live(palette) == nullptr || entries == nullptr || first < 0 || count < 0 || first + count > 256 ||
         fault_should_fail("palette.set_entries")) {
         return false;
     }
@@ -568,7 +562,7 @@ bool palette_set_entries(Palette* palette, int first, int count, const PALETTEEN
 
 bool palette_get_entries(Palette* palette, int first, int count, PALETTEENTRY* entries)
 {
-    if (live(palette) == nullptr || entries == nullptr || first < 0 || count < 0 || first + count > 256 ||
+    if (handles.live(palette) == nullptr || entries == nullptr || first < 0 || count < 0 || first + count > 256 ||
         fault_should_fail("palette.get_entries")) {
         return false;
     }
@@ -578,7 +572,7 @@ bool palette_get_entries(Palette* palette, int first, int count, PALETTEENTRY* e
 
 void palette_release(Palette* palette)
 {
-    if (live(palette) != nullptr) {
+    if (handles.live(palette) != nullptr) {
         release_palette(palette);
     }
 }
@@ -587,18 +581,18 @@ void palette_release(Palette* palette)
 
 Clipper* display_create_clipper(DisplayDevice* device)
 {
-    if (live(device) == nullptr || fault_should_fail("clipper.create")) {
+    if (handles.live(device) == nullptr || fault_should_fail("clipper.create")) {
         return nullptr;
     }
     auto* clipper = new Clipper{};
     clipper->refs = 1;
-    live_objects.insert(clipper);
+    handles.add(clipper);
     return clipper;
 }
 
 bool clipper_set_clip_list(Clipper* clipper, const RECT* rects, int count, const RECT& bounds)
 {
-    if (live(clipper) == nullptr || count < 0 || (count > 0 && rects == nullptr) ||
+    if (handles.live(clipper) == nullptr || count < 0 || (count > 0 && rects == nullptr) ||
         fault_should_fail("clipper.set_clip_list")) {
         return false;
     }
@@ -610,7 +604,7 @@ bool clipper_set_clip_list(Clipper* clipper, const RECT* rects, int count, const
 
 bool clipper_set_window(Clipper* clipper, Window* window)
 {
-    if (live(clipper) == nullptr || !window_is_live(window) || fault_should_fail("clipper.set_window")) {
+    if (handles.live(clipper) == nullptr || !window_is_live(window) || fault_should_fail("clipper.set_window")) {
         return false;
     }
     clipper->window = window;
@@ -619,7 +613,7 @@ bool clipper_set_window(Clipper* clipper, Window* window)
 
 int clipper_get_clip_list(Clipper* clipper, RECT* rects, int capacity, RECT* bounds)
 {
-    if (live(clipper) == nullptr) {
+    if (handles.live(clipper) == nullptr) {
         return 0;
     }
     const int count = static_cast<int>(clipper->rects.size());
@@ -634,7 +628,7 @@ int clipper_get_clip_list(Clipper* clipper, RECT* rects, int capacity, RECT* bou
 
 void clipper_release(Clipper* clipper)
 {
-    if (live(clipper) != nullptr) {
+    if (handles.live(clipper) != nullptr) {
         release_clipper(clipper);
     }
 }
@@ -652,7 +646,7 @@ namespace {
 // part of a windowed one (parts of the window off the desktop stay black).
 bool visible_frame(Frame& frame)
 {
-    DisplayDevice* device = live(shown_device);
+    DisplayDevice* device = handles.live(shown_device);
     if (device == nullptr || device->primary == nullptr) {
         return false;
     }
@@ -726,14 +720,14 @@ bool display_capture(uint8_t* rgb, int width, int height)
 
 void display_invalidate()
 {
-    if (DisplayDevice* device = live(shown_device)) {
+    if (DisplayDevice* device = handles.live(shown_device)) {
         device->dirty = true;
     }
 }
 
 void display_service()
 {
-    DisplayDevice* device = live(shown_device);
+    DisplayDevice* device = handles.live(shown_device);
     // A primary surface locked by the program may be changing under its pointer (a
     // wipe drawn step by step into it), so it counts as changed whenever it is locked.
     const bool changing = device != nullptr && device->primary != nullptr && device->primary->locks > 0;

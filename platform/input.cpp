@@ -8,10 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <strings.h>
-#include <unordered_set>
 
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "platform/handles.h"
 #include "platform/input_backend.h"
 #include "platform/internal.h"
 
@@ -112,13 +112,7 @@ struct InputDevice {
 
 namespace {
 
-std::unordered_set<const void*> live_objects;
-
-template <typename T>
-T* live(T* object)
-{
-    return object != nullptr && live_objects.count(object) != 0 ? object : nullptr;
-}
+Handles handles;
 
 const char* kind_name(DeviceKind kind)
 {
@@ -376,13 +370,13 @@ InputService* input_create(Instance instance)
     }
     auto* service = new InputService{};
     service->controllers = drivers().input.open();
-    live_objects.insert(service);
+    handles.add(service);
     return service;
 }
 
 bool input_enum_game_controllers(InputService* service, DeviceReport report, void* context)
 {
-    if (live(service) == nullptr || report == nullptr) {
+    if (handles.live(service) == nullptr || report == nullptr) {
         return false;
     }
     if (!service->controllers) {
@@ -405,8 +399,8 @@ bool input_enum_game_controllers(InputService* service, DeviceReport report, voi
 
 void input_release(InputService* service)
 {
-    if (live(service) != nullptr) {
-        live_objects.erase(service);
+    if (handles.live(service) != nullptr) {
+        handles.remove(service);
         service->released = true;
         delete_service_when_unused(service);
     }
@@ -416,7 +410,7 @@ void input_release(InputService* service)
 
 InputDevice* input_create_device(InputService* service, const DeviceGuid& guid)
 {
-    if (live(service) == nullptr) {
+    if (handles.live(service) == nullptr) {
         return nullptr;
     }
     DeviceKind kind = DeviceKind::keyboard;
@@ -449,18 +443,18 @@ InputDevice* input_create_device(InputService* service, const DeviceGuid& guid)
     }
     centred_reading(device->reading);
     ++service->devices;
-    live_objects.insert(device);
+    handles.add(device);
     return device;
 }
 
 bool device_set_cooperative_level(InputDevice* device, Window* window)
 {
-    return live(device) != nullptr && window_is_live(window) && !device_fault(device, ".cooperative_level");
+    return handles.live(device) != nullptr && window_is_live(window) && !device_fault(device, ".cooperative_level");
 }
 
 bool device_set_data_format(InputDevice* device, DataFormat format)
 {
-    if (live(device) == nullptr || device->acquired || !format_suits(device->kind, format) ||
+    if (handles.live(device) == nullptr || device->acquired || !format_suits(device->kind, format) ||
         device_fault(device, ".data_format")) {
         return false;
     }
@@ -471,7 +465,7 @@ bool device_set_data_format(InputDevice* device, DataFormat format)
 bool device_set_axis_range(InputDevice* device, JoystickAxis axis, int32_t min, int32_t max)
 {
     const int index = static_cast<int>(axis);
-    if (live(device) == nullptr || device->kind != DeviceKind::joystick || index < 0 || index >= axis_count ||
+    if (handles.live(device) == nullptr || device->kind != DeviceKind::joystick || index < 0 || index >= axis_count ||
         fault_should_fail("joystick.range")) {
         return false;
     }
@@ -483,7 +477,7 @@ bool device_set_axis_range(InputDevice* device, JoystickAxis axis, int32_t min, 
 bool device_set_axis_dead_zone(InputDevice* device, JoystickAxis axis, int32_t ten_thousandths)
 {
     const int index = static_cast<int>(axis);
-    if (live(device) == nullptr || device->kind != DeviceKind::joystick || index < 0 || index >= axis_count ||
+    if (handles.live(device) == nullptr || device->kind != DeviceKind::joystick || index < 0 || index >= axis_count ||
         ten_thousandths < 0 || ten_thousandths > dead_zone_whole || fault_should_fail("joystick.dead_zone")) {
         return false;
     }
@@ -493,7 +487,7 @@ bool device_set_axis_dead_zone(InputDevice* device, JoystickAxis axis, int32_t t
 
 bool device_acquire(InputDevice* device)
 {
-    if (live(device) == nullptr || !device->has_format || device_fault(device, ".acquire")) {
+    if (handles.live(device) == nullptr || !device->has_format || device_fault(device, ".acquire")) {
         return false;
     }
     if (device->acquired) {
@@ -516,7 +510,7 @@ bool device_acquire(InputDevice* device)
 
 bool device_unacquire(InputDevice* device)
 {
-    if (live(device) == nullptr) {
+    if (handles.live(device) == nullptr) {
         return false;
     }
     device->acquired = false;
@@ -525,7 +519,7 @@ bool device_unacquire(InputDevice* device)
 
 bool device_poll(InputDevice* device)
 {
-    if (live(device) == nullptr || !device->acquired) {
+    if (handles.live(device) == nullptr || !device->acquired) {
         return false;
     }
     if (device->kind != DeviceKind::joystick) {
@@ -545,7 +539,7 @@ bool device_poll(InputDevice* device)
 
 bool device_get_state(InputDevice* device, uint32_t size, void* record)
 {
-    if (live(device) == nullptr || record == nullptr || !device->acquired || size != record_size(device->kind) ||
+    if (handles.live(device) == nullptr || record == nullptr || !device->acquired || size != record_size(device->kind) ||
         device_fault(device, ".read")) {
         return false;
     }
@@ -571,10 +565,10 @@ bool device_get_state(InputDevice* device, uint32_t size, void* record)
 
 void device_release(InputDevice* device)
 {
-    if (live(device) == nullptr) {
+    if (handles.live(device) == nullptr) {
         return;
     }
-    live_objects.erase(device);
+    handles.remove(device);
     if (device->kind == DeviceKind::joystick) {
         drivers().input.joystick_close(device->joystick_id);
     }

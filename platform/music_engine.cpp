@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_set>
 
 #include "platform/audio.h"
 #include "platform/audio_backend.h"
 #include "platform/fault.h"
+#include "platform/handles.h"
 
 namespace platform {
 
@@ -89,17 +89,11 @@ constexpr int midi_channels = 16;
 // Below this the synth's output is inaudible (about -66 dB): the last notes have died away.
 constexpr float quiet_level = 0.0005f;
 
-std::unordered_set<const void*> live_objects;
+Handles handles;
 // The last engine's synth, kept for the next engine: loading a soundfont takes a
 // tenth of a second, and programs (and tests) start music more than once.
 std::unique_ptr<Synth> spare;
 std::atomic<bool> told_no_soundfont{false};
-
-template <typename T>
-T* live(T* object)
-{
-    return object != nullptr && live_objects.count(object) != 0 ? object : nullptr;
-}
 
 void say_once(const std::string& message)
 {
@@ -458,13 +452,13 @@ MusicEngine* music_create()
             engine->loading = std::thread([loading] { load_soundfont(*loading); });
         }
     }
-    live_objects.insert(engine);
+    handles.add(engine);
     return engine;
 }
 
 bool music_connect(MusicEngine* engine)
 {
-    if (live(engine) == nullptr || fault_should_fail("music.connect")) {
+    if (handles.live(engine) == nullptr || fault_should_fail("music.connect")) {
         return false;
     }
     if (engine->connected) {
@@ -485,19 +479,19 @@ Song* music_load(MusicEngine* engine, const uint8_t* bytes, size_t size)
 {
     int last_tick = 0;
     std::vector<uint8_t> playable;
-    if (live(engine) == nullptr || bytes == nullptr || size > music_max_file_bytes ||
+    if (handles.live(engine) == nullptr || bytes == nullptr || size > music_max_file_bytes ||
         !read_song(bytes, size, last_tick, playable)) {
         return nullptr;
     }
     auto* song = new Song{engine, std::move(playable), last_tick};
     engine->songs.push_back(song);
-    live_objects.insert(song);
+    handles.add(song);
     return song;
 }
 
 uint32_t music_play(MusicEngine* engine, Song* song)
 {
-    if (live(engine) == nullptr || live(song) == nullptr || song->engine != engine) {
+    if (handles.live(engine) == nullptr || handles.live(song) == nullptr || song->engine != engine) {
         return 0;
     }
     Synth* synth = ready_synth(engine);
@@ -531,7 +525,7 @@ uint32_t music_play(MusicEngine* engine, Song* song)
 
 void music_stop(MusicEngine* engine, Song* song)
 {
-    if (live(engine) == nullptr || engine->synth == nullptr) {
+    if (handles.live(engine) == nullptr || engine->synth == nullptr) {
         return;
     }
     MixerLock lock;
@@ -542,7 +536,7 @@ void music_stop(MusicEngine* engine, Song* song)
 
 bool music_is_playing(MusicEngine* engine, Song* song)
 {
-    if (live(engine) == nullptr || live(song) == nullptr || engine->synth == nullptr) {
+    if (handles.live(engine) == nullptr || handles.live(song) == nullptr || engine->synth == nullptr) {
         return false;
     }
     MixerLock lock;
@@ -554,7 +548,7 @@ bool music_is_playing(MusicEngine* engine, Song* song)
 
 void music_unload(Song* song)
 {
-    if (live(song) == nullptr) {
+    if (handles.live(song) == nullptr) {
         return;
     }
     MusicEngine* engine = song->engine;
@@ -563,13 +557,13 @@ void music_unload(Song* song)
         stop_player(engine);
     }
     engine->songs.erase(std::find(engine->songs.begin(), engine->songs.end(), song));
-    live_objects.erase(song);
+    handles.remove(song);
     delete song;
 }
 
 void music_release(MusicEngine* engine)
 {
-    if (live(engine) == nullptr) {
+    if (handles.live(engine) == nullptr) {
         return;
     }
     if (engine->synth != nullptr) {
@@ -591,7 +585,7 @@ void music_release(MusicEngine* engine)
         fluid_synth_system_reset(engine->made->synth);
         spare = std::move(engine->made);
     }
-    live_objects.erase(engine);
+    handles.remove(engine);
     delete engine;
 }
 
@@ -603,13 +597,13 @@ MusicLoader* music_loader_create()
         return nullptr;
     }
     auto* loader = new MusicLoader;
-    live_objects.insert(loader);
+    handles.add(loader);
     return loader;
 }
 
 bool music_loader_set_directory(MusicLoader* loader, const char* directory)
 {
-    if (live(loader) == nullptr || directory == nullptr || fault_should_fail("music.search_directory")) {
+    if (handles.live(loader) == nullptr || directory == nullptr || fault_should_fail("music.search_directory")) {
         return false;
     }
     loader->directory = directory;
@@ -618,7 +612,7 @@ bool music_loader_set_directory(MusicLoader* loader, const char* directory)
 
 bool music_loader_read(MusicLoader* loader, const char* filename, std::vector<uint8_t>& bytes)
 {
-    if (live(loader) == nullptr || filename == nullptr || *filename == '\0') {
+    if (handles.live(loader) == nullptr || filename == nullptr || *filename == '\0') {
         return false;
     }
     std::string path = filename;
@@ -647,8 +641,8 @@ bool music_loader_read(MusicLoader* loader, const char* filename, std::vector<ui
 
 void music_loader_release(MusicLoader* loader)
 {
-    if (live(loader) != nullptr) {
-        live_objects.erase(loader);
+    if (handles.live(loader) != nullptr) {
+        handles.remove(loader);
         delete loader;
     }
 }

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/fault.h"
+#include "platform/handles.h"
 
 namespace platform {
 
@@ -67,7 +67,7 @@ struct Font {
 std::string font_path = default_font_path;
 std::unique_ptr<Font> font;
 std::string reported_path;  // the missing font already told about, so it is said once
-std::unordered_set<const DeviceContext*> live_contexts;
+Handles contexts;
 
 Font* open_font()
 {
@@ -121,11 +121,6 @@ const Glyph& glyph_for(Font& f, uint8_t code)
         }
     }
     return glyph;
-}
-
-DeviceContext* live(DeviceContext* context)
-{
-    return context != nullptr && live_contexts.count(context) != 0 ? context : nullptr;
 }
 
 int distance(const PALETTEENTRY& e, int r, int g, int b)
@@ -195,16 +190,16 @@ DeviceContext* surface_get_dc(Surface* surface)
     context->text_color = 0;                   // black
     context->background_color = 0xFFFFFF;      // white
     context->background_mode = BACKGROUND_OPAQUE;
-    live_contexts.insert(context.get());
+    contexts.add(context.get());
     return context.release();
 }
 
 bool surface_release_dc(Surface* surface, DeviceContext* context)
 {
-    if (live(context) == nullptr || context->surface != surface) {
+    if (contexts.live(context) == nullptr || context->surface != surface) {
         return false;
     }
-    live_contexts.erase(context);
+    contexts.remove(context);
     surface_unlock(surface);
     delete context;
     return true;
@@ -212,7 +207,7 @@ bool surface_release_dc(Surface* surface, DeviceContext* context)
 
 COLORREF dc_set_text_color(DeviceContext* context, COLORREF color)
 {
-    if (live(context) == nullptr) {
+    if (contexts.live(context) == nullptr) {
         return 0;
     }
     return std::exchange(context->text_color, color & 0xFFFFFF);
@@ -220,7 +215,7 @@ COLORREF dc_set_text_color(DeviceContext* context, COLORREF color)
 
 COLORREF dc_set_background_color(DeviceContext* context, COLORREF color)
 {
-    if (live(context) == nullptr) {
+    if (contexts.live(context) == nullptr) {
         return 0;
     }
     return std::exchange(context->background_color, color & 0xFFFFFF);
@@ -228,7 +223,7 @@ COLORREF dc_set_background_color(DeviceContext* context, COLORREF color)
 
 int dc_set_background_mode(DeviceContext* context, int mode)
 {
-    if (live(context) == nullptr || (mode != BACKGROUND_TRANSPARENT && mode != BACKGROUND_OPAQUE)) {
+    if (contexts.live(context) == nullptr || (mode != BACKGROUND_TRANSPARENT && mode != BACKGROUND_OPAQUE)) {
         return 0;
     }
     return std::exchange(context->background_mode, mode);
@@ -236,7 +231,7 @@ int dc_set_background_mode(DeviceContext* context, int mode)
 
 bool dc_text_out(DeviceContext* context, int x, int y, const char* text, int length)
 {
-    if (live(context) == nullptr || text == nullptr || length < 0) {
+    if (contexts.live(context) == nullptr || text == nullptr || length < 0) {
         return false;
     }
     Font* f = open_font();
