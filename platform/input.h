@@ -48,7 +48,7 @@ constexpr uint32_t keyboard_record_size = 256;
 
 // Mouse movement since the device's previous read.
 struct MouseState {
-    int32_t x;           // in pixels of the 640 x 480 picture, right positive
+    int32_t x;           // in pixels of the shown picture, right positive
     int32_t y;           // down positive
     int32_t z;           // wheel: 120 per notch, away from the user positive
     uint8_t buttons[4];  // left, right, middle, fourth: 0x80 while held
@@ -108,10 +108,9 @@ void device_release(InputDevice* device);
 
 // --- Keys outside the devices -------------------------------------------------
 
-// True while a key with this virtual-key code is held (13 Enter, 27 Escape, 32 Space,
-// 37-40 arrows, 8 Backspace, 9 Tab, 16/17/18 either Shift/Ctrl/Alt, 'A'-'Z', '0'-'9',
-// 112-123 F1-F12, 33-36/45/46 the navigation block), read from the same key state as
-// the keyboard device, without needing one.
+// True while a key with this virtual-key code is held (the codes of platform/keys.h:
+// 13 Enter, 27 Escape, 32 Space, 37-40 arrows, 16/17/18 either Shift/Ctrl/Alt, ...),
+// read from the same key state as the keyboard device, without needing one.
 bool virtual_key_held(int virtual_key);
 // True while the key with this scan code is held, read from the same key state.
 bool key_held(int scan_code);

@@ -45,20 +45,4 @@ void input_mouse_move(int32_t dx, int32_t dy);
 void input_mouse_wheel(int32_t dz);
 void input_mouse_button(int button, bool down);
 
-// --- The key table ------------------------------------------------------------
-
-// One key of a 105-key PC keyboard.
-struct KeyInfo {
-    uint8_t scan_code;    // set-1 scan code, extended keys + 0x80
-    uint8_t usb_usage;    // USB HID keyboard usage (what SDL's scan codes are)
-    uint8_t virtual_key;  // the virtual-key code it answers to, 0 for none
-    const char* name;     // as key scripts write it
-};
-
-// The table, in scan-code order (a key that two usages report appears twice).
-const KeyInfo* key_table(int& count);
-// The scan code of a USB HID usage or a key name (any case); 0 for none.
-int key_from_usb_usage(int usage);
-int key_from_name(const char* name);
-
 } // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
 #include "platform/input.h"
-#include "platform/input_backend.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 
@@ -448,8 +448,8 @@ TEST(KeyTable, CoversA105KeyKeyboardOnceEach)
         scan_codes.insert(keys[i].scan_code);
         EXPECT_TRUE(usages.insert(keys[i].usb_usage).second) << keys[i].name;
         EXPECT_TRUE(names.insert(keys[i].name).second) << keys[i].name;
-        EXPECT_EQ(keys[i].scan_code, platform::key_from_usb_usage(keys[i].usb_usage)) << keys[i].name;
-        EXPECT_EQ(keys[i].scan_code, platform::key_from_name(keys[i].name)) << keys[i].name;
+        EXPECT_EQ(keys[i].scan_code, platform::key_by_usb_usage(keys[i].usb_usage)->scan_code) << keys[i].name;
+        EXPECT_EQ(keys[i].scan_code, platform::key_by_name(keys[i].name)->scan_code) << keys[i].name;
         EXPECT_NE(0, keys[i].scan_code);
     }
     EXPECT_EQ(105u, scan_codes.size());
@@ -471,8 +471,8 @@ TEST(KeyTable, NamesAndUsagesGiveTheLibrarysScanCodes)
         {"KP0", 98, DIK_NUMPAD0},  {"PAGEDOWN", 78, DIK_NEXT},     {"MENU", 101, DIK_APPS},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.scan_code, platform::key_from_name(c.name)) << c.name;
-        EXPECT_EQ(c.scan_code, platform::key_from_usb_usage(c.usb_usage)) << c.name;
+        EXPECT_EQ(c.scan_code, platform::key_by_name(c.name)->scan_code) << c.name;
+        EXPECT_EQ(c.scan_code, platform::key_by_usb_usage(c.usb_usage)->scan_code) << c.name;
         EXPECT_EQ(c.scan_code, headless::key_code(c.name)) << c.name;
     }
     EXPECT_EQ(DIK_ESCAPE, headless::key_code("esc"));
@@ -480,8 +480,15 @@ TEST(KeyTable, NamesAndUsagesGiveTheLibrarysScanCodes)
     EXPECT_EQ(0, headless::key_code("FOO"));
     EXPECT_EQ(0, headless::key_code(""));
     EXPECT_EQ(0, headless::key_code(nullptr));
-    EXPECT_EQ(0, platform::key_from_usb_usage(0));
-    EXPECT_EQ(0, platform::key_from_usb_usage(511));
+    EXPECT_EQ(nullptr, platform::key_by_usb_usage(0));
+    EXPECT_EQ(nullptr, platform::key_by_usb_usage(511));
+    // A number two keys share gives the first of them.
+    EXPECT_STREQ("BACKSLASH", platform::key_by_scan_code(DIK_BACKSLASH)->name);
+    EXPECT_STREQ("LSHIFT", platform::key_by_virtual_key(16)->name);
+    EXPECT_STREQ("ENTER", platform::key_by_virtual_key(VK_RETURN)->name);
+    EXPECT_STREQ("PAGEUP", platform::key_by_virtual_key(33)->name);
+    EXPECT_EQ(nullptr, platform::key_by_scan_code(0));
+    EXPECT_EQ(nullptr, platform::key_by_virtual_key(0));
 }
 
 TEST_F(InputTest, VirtualKeysFollowTheSameKeyState)

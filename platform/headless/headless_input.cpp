@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless_internal.h"
 #include "platform/input_backend.h"
+#include "platform/keys.h"
 
 namespace platform {
 namespace headless {
@@ -108,7 +109,8 @@ void release_key(int scan_code)
 
 int key_code(const char* name)
 {
-    return key_from_name(name);
+    const KeyInfo* key = key_by_name(name);
+    return key != nullptr ? key->scan_code : 0;
 }
 
 void lose_focus()

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include "platform/display.h"
 #include "platform/input_backend.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/window.h"
 
 namespace platform {
 namespace sdl {
@@ -202,7 +205,9 @@ void input_event(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        input_key(key_from_usb_usage(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+        if (const KeyInfo* key = key_by_usb_usage(event.key.keysym.scancode)) {
+            input_key(key->scan_code, event.type == SDL_KEYDOWN);
+        }
         break;
     case SDL_WINDOWEVENT:
         // Keys let go elsewhere are never reported to us: none may stay held.
