@@ -117,8 +117,9 @@ void sound_release(SoundBuffer* buffer);
 // else the system's default GM soundfont. Without one the engine still plays songs,
 // silently and with the same timing, after saying so once on stderr. The soundfont
 // loads in the background: creating an engine is cheap; the first song to start
-// waits for it. (The engine is built with the sound library, which brings the synth,
-// so that programs without sound do not link it.)
+// waits for it. (The engine and the music file reader are a library of their own,
+// music_engine, which brings the synth; only the sound library links it, so programs
+// without sound do not.)
 
 // "music.create"
 MusicEngine* music_create();
