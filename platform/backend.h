@@ -49,6 +49,18 @@ struct Frame {
     int area_height;
 };
 
+// Where a presenter shows a picture of `picture_width` x `picture_height` in an output
+// of `output_width` x `output_height` pixels: nearest-neighbour with its aspect kept, in
+// whole multiples where they fit, else as large as fits; centred, black around it.
+struct Letterbox {
+    int x;
+    int y;
+    int width;
+    int height;
+    double scale;  // output pixels per picture pixel
+};
+Letterbox letterbox(int picture_width, int picture_height, int output_width, int output_height);
+
 struct DisplayDriver {
     // The device opens and closes with the display; `set_mode` gives the picture's
     // size and depth and whether it owns the screen or is a window on the desktop.

@@ -640,6 +640,30 @@ void display_desktop_size(int& width, int& height)
     drivers().display.desktop_size(width, height);
 }
 
+Letterbox letterbox(int picture_width, int picture_height, int output_width, int output_height)
+{
+    Letterbox box{0, 0, output_width, output_height, 1.0};
+    if (picture_width <= 0 || picture_height <= 0 || output_width <= 0 || output_height <= 0) {
+        return box;
+    }
+    const int whole = std::min(output_width / picture_width, output_height / picture_height);
+    if (whole >= 1) {
+        box.width = picture_width * whole;
+        box.height = picture_height * whole;
+        box.scale = whole;
+    } else if (static_cast<int64_t>(output_width) * picture_height <
+               static_cast<int64_t>(output_height) * picture_width) {
+        box.height = static_cast<int>(static_cast<int64_t>(output_width) * picture_height / picture_width);
+        box.scale = static_cast<double>(output_width) / picture_width;
+    } else {
+        box.width = static_cast<int>(static_cast<int64_t>(output_height) * picture_width / picture_height);
+        box.scale = static_cast<double>(output_height) / picture_height;
+    }
+    box.x = (output_width - box.width) / 2;
+    box.y = (output_height - box.height) / 2;
+    return box;
+}
+
 namespace {
 
 // What is on the screen now: the primary of a full-screen display, or the window's

@@ -2,7 +2,6 @@
 // RGB888 streaming texture, which is drawn nearest-neighbour with its aspect kept
 // (whole multiples where they fit) and letterboxed in black.
 #include <cstddef>
-#include <algorithm>
 #include <cstring>
 
 #include "platform/blit.h"
@@ -109,31 +108,6 @@ bool ready_to_present()
     return renderer != nullptr && SDL_GetPerformanceCounter() - last_present >= refresh_period * 9 / 10;
 }
 
-SDL_Rect fit(int picture_width, int picture_height)
-{
-    int out_width = 0;
-    int out_height = 0;
-    SDL_GetRendererOutputSize(renderer, &out_width, &out_height);
-    SDL_Rect rect{0, 0, out_width, out_height};
-    if (picture_width <= 0 || picture_height <= 0 || out_width <= 0 || out_height <= 0) {
-        return rect;
-    }
-    const int whole = std::min(out_width / picture_width, out_height / picture_height);
-    if (whole >= 1) {
-        rect.w = picture_width * whole;
-        rect.h = picture_height * whole;
-    } else if (static_cast<int64_t>(out_width) * picture_height < static_cast<int64_t>(out_height) * picture_width) {
-        rect.w = out_width;
-        rect.h = static_cast<int>(static_cast<int64_t>(out_width) * picture_height / picture_width);
-    } else {
-        rect.h = out_height;
-        rect.w = static_cast<int>(static_cast<int64_t>(out_height) * picture_width / picture_height);
-    }
-    rect.x = (out_width - rect.w) / 2;
-    rect.y = (out_height - rect.h) / 2;
-    return rect;
-}
-
 void present(const Frame& frame)
 {
     if (renderer == nullptr || !make_texture(frame.area_width, frame.area_height)) {
@@ -157,7 +131,11 @@ void present(const Frame& frame)
     SDL_UnlockTexture(texture);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    const SDL_Rect target = fit(frame.area_width, frame.area_height);
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+    const Letterbox box = letterbox(frame.area_width, frame.area_height, output_width, output_height);
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
     last_present = SDL_GetPerformanceCounter();

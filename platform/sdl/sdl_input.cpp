@@ -19,8 +19,6 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_UP == 82 && SDL_SCANCODE_NONUS
                   SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_RGUI == 231,
               "SDL scan codes are USB HID keyboard usages");
 
-constexpr int picture_width = 640;
-constexpr int picture_height = 480;
 constexpr double wheel_notch = 120.0;
 
 struct OpenStick {
@@ -36,8 +34,8 @@ double motion_left_x = 0.0;
 double motion_left_y = 0.0;
 double wheel_left = 0.0;
 
-// Window points per picture pixel, fitting the picture into the window the way the
-// display does: whole multiples where they fit, else the largest size that fits.
+// Window points per picture pixel, with the picture placed in the window as the
+// presenter places it.
 double points_per_picture_pixel(Uint32 window_id)
 {
     SDL_Window* window = SDL_GetWindowFromID(window_id);
@@ -56,11 +54,15 @@ double points_per_picture_pixel(Uint32 window_id)
     if (points_w <= 0 || points_h <= 0 || pixels_w <= 0 || pixels_h <= 0) {
         return 1.0;
     }
-    const int whole = std::min(pixels_w / picture_width, pixels_h / picture_height);
-    const double pixels = whole >= 1 ? whole
-                                     : std::min(static_cast<double>(pixels_w) / picture_width,
-                                                static_cast<double>(pixels_h) / picture_height);
-    return pixels * points_w / pixels_w;
+    // With nothing shown yet, the picture is the size the program gave its window.
+    int picture_w = 0;
+    int picture_h = 0;
+    RECT rect{};
+    if (!display_visible_size(picture_w, picture_h) && window_rect(program_window(window), rect)) {
+        picture_w = rect.right - rect.left;
+        picture_h = rect.bottom - rect.top;
+    }
+    return letterbox(picture_w, picture_h, pixels_w, pixels_h).scale * points_w / pixels_w;
 }
 
 // Takes the whole part out of `carried` + `amount`, keeping the rest for next time.

@@ -10,6 +10,8 @@ namespace sdl {
 
 // The window the picture is shown in (the first window the program made).
 SDL_Window* main_window();
+// The program's window behind an SDL window; null for none.
+Window* program_window(SDL_Window* sdl);
 
 void fill_window_driver(WindowDriver& driver);
 void fill_clock_driver(ClockDriver& driver);

@@ -20,12 +20,7 @@ int windowed_height = 480;
 
 Window* window_of(Uint32 sdl_id)
 {
-    for (const NativeWindow& native : native_windows) {
-        if (SDL_GetWindowID(native.sdl) == sdl_id) {
-            return native.window;
-        }
-    }
-    return nullptr;
+    return program_window(SDL_GetWindowFromID(sdl_id));
 }
 
 // A window a little smaller than the desktop, in whole multiples of the picture.
@@ -134,6 +129,16 @@ void move(Window*, int, int)
 }
 
 } // namespace
+
+Window* program_window(SDL_Window* sdl)
+{
+    for (const NativeWindow& native : native_windows) {
+        if (native.sdl == sdl) {
+            return native.window;
+        }
+    }
+    return nullptr;
+}
 
 SDL_Window* main_window()
 {
