@@ -1,7 +1,7 @@
 // The display: device, primary and back surfaces, device palette, clippers, the
 // clip rectangle and the lock state of the two main surfaces.
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
 #include "gfx/gfx.h"
@@ -39,17 +39,6 @@ constexpr uint32_t caps_back_buffer = 0x4;
 // A full-screen flip is asked again while the device is busy; a flip that can never
 // succeed (the surfaces are gone) must not hang the program.
 constexpr int flip_attempts = 1000;
-
-// The region block a clip list travels in: a 32-byte header, then the rectangles.
-struct RegionHeader {
-    uint32_t size;
-    uint32_t type;
-    uint32_t count;
-    uint32_t region_size;
-    RECT bounds;
-};
-static_assert(sizeof(RegionHeader) == 32, "the region header is 32 bytes");
-constexpr uint32_t region_rectangles = 1;
 
 } // namespace
 
@@ -185,39 +174,17 @@ platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects,
     if (clipper == nullptr) {
         return nullptr;
     }
-    const size_t block_size = sizeof(RegionHeader) + sizeof(RECT) * static_cast<size_t>(num_rects);
-    auto* block = static_cast<uint8_t*>(std::malloc(block_size));
-    if (block == nullptr) {
-        platform::clipper_release(clipper);
-        return nullptr;
-    }
-    auto* header = reinterpret_cast<RegionHeader*>(block);
-    auto* rects = reinterpret_cast<RECT*>(block + sizeof(RegionHeader));
-    if (num_rects > 0) {
-        std::memcpy(rects, clip_list, sizeof(RECT) * static_cast<size_t>(num_rects));
-    }
-    header->size = sizeof(RegionHeader);
-    header->type = region_rectangles;
-    header->count = static_cast<uint32_t>(num_rects);
-    header->region_size = static_cast<uint32_t>(sizeof(RECT) * static_cast<size_t>(num_rects));
-    header->bounds = RECT{64000, 64000, -64000, -64000};
+    // The bounding box starts inverted, far outside any screen, and grows to the rectangles.
+    RECT bounds{64000, 64000, -64000, -64000};
     for (int i = 0; i < num_rects; ++i) {
-        if (rects[i].left < header->bounds.left) {
-            header->bounds.left = rects[i].left;
-        }
-        if (rects[i].right > header->bounds.right) {
-            header->bounds.right = rects[i].right;
-        }
-        if (rects[i].top < header->bounds.top) {
-            header->bounds.top = rects[i].top;
-        }
-        if (rects[i].bottom > header->bounds.bottom) {
-            header->bounds.bottom = rects[i].bottom;
-        }
+        bounds.left = std::min(bounds.left, clip_list[i].left);
+        bounds.top = std::min(bounds.top, clip_list[i].top);
+        bounds.right = std::max(bounds.right, clip_list[i].right);
+        bounds.bottom = std::max(bounds.bottom, clip_list[i].bottom);
     }
-    const bool attached = platform::clipper_set_clip_list(clipper, rects, num_rects, header->bounds) &&
+    // The clipper keeps its own copy of the list.
+    const bool attached = platform::clipper_set_clip_list(clipper, clip_list, num_rects, bounds) &&
                           platform::surface_attach_clipper(lpdds, clipper);
-    std::free(block);
     if (!attached) {
         // Nobody else holds the clipper yet; keep it from leaking.
         platform::clipper_release(clipper);

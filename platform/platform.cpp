@@ -1,3 +1,4 @@
+// Backend selection and the working defaults every backend starts from.
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -43,6 +44,11 @@ int format_565() { return 16; }
 bool always_ready() { return true; }
 void no_present(const Frame&) {}
 void no_vblank() {}
+
+// What runs when no backend can start: the defaults alone, under their own name.
+bool start_defaults(Drivers&) { return true; }
+void stop_defaults() {}
+const Backend default_backend = {"default", "no window; virtual clock, nothing shown", start_defaults, stop_defaults};
 
 bool start(const Backend* backend)
 {
@@ -114,7 +120,7 @@ void platform_shutdown()
 const char* platform_backend_name()
 {
     drivers();
-    return running != nullptr ? running->name : "none";
+    return running->name;
 }
 
 void platform_set_present_options(const PresentOptions& options)
@@ -129,12 +135,9 @@ PresentOptions platform_present_options()
 
 Drivers& drivers()
 {
-    if (running == nullptr) {
-        if (!platform_init(nullptr)) {
-            // Nothing could start (an unknown REEF_PLATFORM): the defaults still work.
-            default_drivers(running_drivers);
-            running = &headless_backend;
-        }
+    // When nothing could start (an unknown REEF_PLATFORM), the defaults still work.
+    if (running == nullptr && !platform_init(nullptr)) {
+        start(&default_backend);
     }
     return running_drivers;
 }

@@ -21,7 +21,8 @@ struct PresentOptions {
 // on stderr when it cannot start. A running backend is shut down first.
 bool platform_init(const char* backend_name);
 void platform_shutdown();
-// Name of the running backend (starting the default one if none runs).
+// Name of the running backend (starting the default one if none runs; "default" when
+// no backend could start and the working defaults alone run).
 const char* platform_backend_name();
 // Must be set before the display comes up.
 void platform_set_present_options(const PresentOptions& options);

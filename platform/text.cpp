@@ -1,3 +1,5 @@
+// Text drawn with FreeType straight into a locked surface: glyphs rendered once, unsmoothed,
+// and the text colour matched to the surface's palette or packed in its 16-bit format.
 #include "platform/text.h"
 
 #include <ft2build.h>
@@ -302,11 +304,6 @@ void text_set_font_path(const char* path)
 {
     font_path = path != nullptr ? path : default_font_path;
     font.reset();
-}
-
-const char* text_font_path()
-{
-    return font_path.c_str();
 }
 
 } // namespace platform

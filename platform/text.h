@@ -39,9 +39,8 @@ bool dc_text_out(DeviceContext* context, int x, int y, const char* text, int len
 // when the font cannot be loaded.
 bool text_extent(const char* text, int length, int& width, int& height);
 
-// The font file the service renders with (the DejaVu Sans of fonts-dejavu-core unless
-// changed); a change drops every cached glyph. Tests point it at a missing file.
+// Changes the font file the service renders with (null: the DejaVu Sans of
+// fonts-dejavu-core); a change drops every cached glyph. Tests point it at a missing file.
 void text_set_font_path(const char* path);
-const char* text_font_path();
 
 } // namespace platform

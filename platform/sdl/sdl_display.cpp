@@ -80,6 +80,8 @@ bool set_mode(Window* window, int width, int height, int bpp, bool fullscreen)
     return sdl != nullptr && make_renderer(sdl) && make_texture(width, height);
 }
 
+void (*default_desktop_size)(int& width, int& height) = nullptr;
+
 void desktop_size(int& width, int& height)
 {
     SDL_DisplayMode mode{};
@@ -87,19 +89,8 @@ void desktop_size(int& width, int& height)
         width = mode.w;
         height = mode.h;
     } else {
-        width = 1024;
-        height = 768;
+        default_desktop_size(width, height);
     }
-}
-
-int pitch_for_row(int row_bytes)
-{
-    return (row_bytes + 15) & ~15;
-}
-
-int reported_16bit_format()
-{
-    return 16;
 }
 
 // At most one picture per display refresh; the rest wait for the next service call.
@@ -177,12 +168,12 @@ void display_shutdown()
 
 void fill_display_driver(DisplayDriver& driver)
 {
+    // Row pitch and 16-bit format stay the defaults'.
+    default_desktop_size = driver.desktop_size;
     driver.open = open;
     driver.close = close;
     driver.set_mode = set_mode;
     driver.desktop_size = desktop_size;
-    driver.pitch_for_row = pitch_for_row;
-    driver.reported_16bit_format = reported_16bit_format;
     driver.ready_to_present = ready_to_present;
     driver.present = present;
     driver.wait_vblank = wait_vblank;
