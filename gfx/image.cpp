@@ -7,6 +7,7 @@
 
 #include "gfx/cell_copy.h"
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 #include "platform/blit.h"
 
 namespace {
@@ -53,8 +54,7 @@ int draw_image(const BITMAP_IMAGE_TYP* image, uint8_t* dest_buffer, int lpitch, 
         (image->bpp >> 3) != bytes_per_pixel) {
         return 0;
     }
-    // The 16-bit form steps by whole pixels, so an odd pitch loses its last byte.
-    const int64_t pitch = bytes_per_pixel == 2 ? static_cast<int64_t>(lpitch >> 1) * 2 : lpitch;
+    const int64_t pitch = gfx::row_step_bytes(lpitch, bytes_per_pixel);
     uint8_t* dest = dest_buffer + image->y * pitch + static_cast<int64_t>(image->x) * bytes_per_pixel;
     const uint8_t* src = image->buffer;
     const int width = image->width;
@@ -63,17 +63,16 @@ int draw_image(const BITMAP_IMAGE_TYP* image, uint8_t* dest_buffer, int lpitch, 
         std::memcpy(dest, src, row_bytes * static_cast<size_t>(std::max(image->height, 0)));
         return 1;
     }
-    const int height = std::max(image->height, 0);
-    const auto src_pitch = static_cast<int32_t>(row_bytes);
-    const auto dest_pitch = static_cast<int32_t>(pitch);
     // Zero is the transparent colour: the display's colour-keyed copy with key 0.
-    if (!transparent) {
-        platform::blit::copy(dest, dest_pitch, src, src_pitch, static_cast<int>(row_bytes), height);
-    } else if (bytes_per_pixel == 1) {
-        platform::blit::copy_keyed8(dest, dest_pitch, src, src_pitch, width, height, 0);
-    } else {
-        platform::blit::copy_keyed16(dest, dest_pitch, src, src_pitch, width, height, 0);
-    }
+    platform::blit::BlitInfo info{};
+    info.dst = dest;
+    info.dst_pitch = static_cast<int32_t>(pitch);
+    info.src = src;
+    info.src_pitch = static_cast<int32_t>(row_bytes);
+    info.width = width;
+    info.height = std::max(image->height, 0);
+    info.key = 0;
+    platform::blit::pick_kernel(bytes_per_pixel, transparent != 0, false)(info);
     return 1;
 }
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 
 namespace {
 
@@ -99,16 +99,13 @@ public:
         x1 = x1 < left_ ? left_ : x1;
         x2 = x2 > right_ ? right_ : x2;
         if (x1 <= x2) {
-            fill(buffer_ + x1 + static_cast<std::ptrdiff_t>(y) * pitch_, x2 - x1 + 1);
+            gfx::fill_run(buffer_ + x1 + static_cast<std::ptrdiff_t>(y) * pitch_, color_, x2 - x1 + 1);
         }
     }
 
     bool below(int y) const { return y > bottom_; }
 
 private:
-    void fill(uint8_t* first, int count) const { std::memset(first, color_, static_cast<size_t>(count)); }
-    void fill(uint16_t* first, int count) const { Mem_Set_WORD(first, color_, count); }
-
     Pixel* buffer_;
     std::ptrdiff_t pitch_;
     Pixel color_;
@@ -213,12 +210,12 @@ void fill_polygon(const POLYGON2D_TYP* poly, const Canvas<Pixel>& canvas)
 void Draw_Filled_Polygon2D(POLYGON2D_TYP* poly, uint8_t* vbuffer, int mempitch)
 {
     const int color = poly != nullptr ? poly->color : 0;
-    fill_polygon(poly, Canvas<uint8_t>(vbuffer, mempitch, static_cast<uint8_t>(color)));
+    fill_polygon(poly, Canvas<uint8_t>(vbuffer, gfx::row_pitch<uint8_t>(mempitch), static_cast<uint8_t>(color)));
 }
 
 void Draw_Filled_Polygon2D16(POLYGON2D_TYP* poly, uint8_t* _vbuffer, int mempitch)
 {
     const int color = poly != nullptr ? poly->color : 0;
-    fill_polygon(poly, Canvas<uint16_t>(reinterpret_cast<uint16_t*>(_vbuffer), mempitch >> 1,
+    fill_polygon(poly, Canvas<uint16_t>(gfx::first_pixel<uint16_t>(_vbuffer), gfx::row_pitch<uint16_t>(mempitch),
                                         static_cast<uint16_t>(color)));
 }

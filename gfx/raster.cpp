@@ -2,9 +2,9 @@
 // Bresenham lines into locked surface memory (8-bit bytes or 16-bit words), clips
 // segments against the clip rectangle and fills rectangles through the platform.
 #include <cstddef>
-#include <cstring>
 
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 
 namespace {
 
@@ -107,52 +107,77 @@ bool inside_clip(const Point& p)
     return p.x >= min_clip_x && p.x <= max_clip_x && p.y >= min_clip_y && p.y <= max_clip_y;
 }
 
+// Bresenham along the major axis (x when it moves further, else y); the minor axis
+// steps whenever the error term has reached zero.
 template <typename Pixel>
-void draw_line(int x0, int y0, int x1, int y1, Pixel color, Pixel* first_row, std::ptrdiff_t pitch)
+void bresenham(int x0, int y0, int x1, int y1, Pixel color, Pixel* first_row, std::ptrdiff_t pitch)
 {
     Pixel* pixel = first_row + x0 + static_cast<std::ptrdiff_t>(y0) * pitch;
-    int dx = x1 - x0;
-    int dy = y1 - y0;
-    const int x_step = dx >= 0 ? 1 : -1;
-    const std::ptrdiff_t y_step = dy >= 0 ? pitch : -pitch;
-    dx = dx >= 0 ? dx : -dx;
-    dy = dy >= 0 ? dy : -dy;
-    const int dx2 = dx * 2;
-    const int dy2 = dy * 2;
-    if (dx > dy) {
-        int error = dy2 - dx;
-        for (int i = 0; i <= dx; ++i) {
-            *pixel = color;
-            if (error >= 0) {
-                error -= dx2;
-                pixel += y_step;
-            }
-            error += dy2;
-            pixel += x_step;
+    const int dx = x1 >= x0 ? x1 - x0 : x0 - x1;
+    const int dy = y1 >= y0 ? y1 - y0 : y0 - y1;
+    const std::ptrdiff_t x_step = x1 >= x0 ? 1 : -1;
+    const std::ptrdiff_t y_step = y1 >= y0 ? pitch : -pitch;
+    const bool x_major = dx > dy;
+    const int major = x_major ? dx : dy;
+    const int minor2 = 2 * (x_major ? dy : dx);
+    const int major2 = 2 * major;
+    const std::ptrdiff_t major_step = x_major ? x_step : y_step;
+    const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
+    int error = minor2 - major;
+    for (int i = 0; i <= major; ++i) {
+        *pixel = color;
+        if (error >= 0) {
+            error -= major2;
+            pixel += minor_step;
         }
-    } else {
-        int error = dx2 - dy;
-        for (int i = 0; i <= dy; ++i) {
-            *pixel = color;
-            if (error >= 0) {
-                error -= dy2;
-                pixel += x_step;
-            }
-            error += dx2;
-            pixel += y_step;
-        }
+        error += minor2;
+        pixel += major_step;
     }
 }
 
-uint16_t* words(uint8_t* buffer)
+template <typename Pixel>
+void draw_line(int x0, int y0, int x1, int y1, int color, uint8_t* buffer, int lpitch)
 {
-    return reinterpret_cast<uint16_t*>(buffer);
+    bresenham(x0, y0, x1, y1, static_cast<Pixel>(color), gfx::first_pixel<Pixel>(buffer), gfx::row_pitch<Pixel>(lpitch));
 }
 
-// 16-bit surfaces count their pitch in whole pixels; an odd byte pitch loses its low bit.
-std::ptrdiff_t word_pitch(int lpitch)
+template <typename Pixel>
+void draw_clipped_line(int x0, int y0, int x1, int y1, int color, uint8_t* buffer, int lpitch)
 {
-    return lpitch >> 1;
+    if (Clip_Line(x0, y0, x1, y1) != 0) {
+        draw_line<Pixel>(x0, y0, x1, y1, color, buffer, lpitch);
+    }
+}
+
+template <typename Pixel>
+void draw_pixel(int x, int y, int color, uint8_t* buffer, int lpitch)
+{
+    gfx::first_pixel<Pixel>(buffer)[x + static_cast<std::ptrdiff_t>(y) * gfx::row_pitch<Pixel>(lpitch)] =
+        static_cast<Pixel>(color);
+}
+
+template <typename Pixel>
+void hline(int x1, int x2, int y, int color, uint8_t* buffer, int lpitch)
+{
+    if (clip_run(y, min_clip_y, max_clip_y, x1, x2, min_clip_x, max_clip_x)) {
+        Pixel* row = gfx::first_pixel<Pixel>(buffer) + static_cast<std::ptrdiff_t>(y) * gfx::row_pitch<Pixel>(lpitch);
+        gfx::fill_run(row + x1, static_cast<Pixel>(color), x2 - x1 + 1);
+    }
+}
+
+template <typename Pixel>
+void vline(int y1, int y2, int x, int color, uint8_t* buffer, int lpitch)
+{
+    if (!clip_run(x, min_clip_x, max_clip_x, y1, y2, min_clip_y, max_clip_y)) {
+        return;
+    }
+    const std::ptrdiff_t pitch = gfx::row_pitch<Pixel>(lpitch);
+    Pixel* pixel = gfx::first_pixel<Pixel>(buffer) + x + static_cast<std::ptrdiff_t>(y1) * pitch;
+    const auto value = static_cast<Pixel>(color);
+    for (int y = y1; y <= y2; ++y) {
+        *pixel = value;
+        pixel += pitch;
+    }
 }
 
 } // namespace
@@ -187,87 +212,58 @@ int Clip_Line(int& x1, int& y1, int& x2, int& y2)
 
 int Draw_Clip_Line(int x0, int y0, int x1, int y1, int color, uint8_t* dest_buffer, int lpitch)
 {
-    if (Clip_Line(x0, y0, x1, y1) != 0) {
-        Draw_Line(x0, y0, x1, y1, color, dest_buffer, lpitch);
-    }
+    draw_clipped_line<uint8_t>(x0, y0, x1, y1, color, dest_buffer, lpitch);
     return 1;
 }
 
 int Draw_Clip_Line16(int x0, int y0, int x1, int y1, int color, uint8_t* dest_buffer, int lpitch)
 {
-    if (Clip_Line(x0, y0, x1, y1) != 0) {
-        Draw_Line16(x0, y0, x1, y1, color, dest_buffer, lpitch);
-    }
+    draw_clipped_line<uint16_t>(x0, y0, x1, y1, color, dest_buffer, lpitch);
     return 1;
 }
 
 int Draw_Line(int x0, int y0, int x1, int y1, int color, uint8_t* vb_start, int lpitch)
 {
-    draw_line<uint8_t>(x0, y0, x1, y1, static_cast<uint8_t>(color), vb_start, lpitch);
+    draw_line<uint8_t>(x0, y0, x1, y1, color, vb_start, lpitch);
     return 1;
 }
 
 int Draw_Line16(int x0, int y0, int x1, int y1, int color, uint8_t* vb_start, int lpitch)
 {
-    draw_line<uint16_t>(x0, y0, x1, y1, static_cast<uint16_t>(color), words(vb_start), word_pitch(lpitch));
+    draw_line<uint16_t>(x0, y0, x1, y1, color, vb_start, lpitch);
     return 1;
 }
 
 int Draw_Pixel(int x, int y, int color, uint8_t* video_buffer, int lpitch)
 {
-    video_buffer[x + static_cast<std::ptrdiff_t>(y) * lpitch] = static_cast<uint8_t>(color);
+    draw_pixel<uint8_t>(x, y, color, video_buffer, lpitch);
     return 1;
 }
 
 int Draw_Pixel16(int x, int y, int color, uint8_t* video_buffer, int lpitch)
 {
-    words(video_buffer)[x + static_cast<std::ptrdiff_t>(y) * word_pitch(lpitch)] = static_cast<uint16_t>(color);
+    draw_pixel<uint16_t>(x, y, color, video_buffer, lpitch);
     return 1;
 }
 
 void HLine(int x1, int x2, int y, int color, uint8_t* vbuffer, int lpitch)
 {
-    if (!clip_run(y, min_clip_y, max_clip_y, x1, x2, min_clip_x, max_clip_x)) {
-        return;
-    }
-    std::memset(vbuffer + x1 + static_cast<std::ptrdiff_t>(y) * lpitch, color & 0xFF,
-                static_cast<size_t>(x2 - x1 + 1));
+    hline<uint8_t>(x1, x2, y, color, vbuffer, lpitch);
 }
 
 void HLine16(int x1, int x2, int y, int color, uint8_t* vbuffer, int lpitch)
 {
-    if (!clip_run(y, min_clip_y, max_clip_y, x1, x2, min_clip_x, max_clip_x)) {
-        return;
-    }
-    Mem_Set_WORD(words(vbuffer) + x1 + static_cast<std::ptrdiff_t>(y) * word_pitch(lpitch),
-                 static_cast<uint16_t>(color), x2 - x1 + 1);
+    hline<uint16_t>(x1, x2, y, color, vbuffer, lpitch);
 }
 
 void VLine(int y1, int y2, int x, int color, uint8_t* vbuffer, int lpitch)
 {
-    if (!clip_run(x, min_clip_x, max_clip_x, y1, y2, min_clip_y, max_clip_y)) {
-        return;
-    }
-    uint8_t* pixel = vbuffer + x + static_cast<std::ptrdiff_t>(y1) * lpitch;
-    const auto value = static_cast<uint8_t>(color);
-    for (int y = y1; y <= y2; ++y) {
-        *pixel = value;
-        pixel += lpitch;
-    }
+    vline<uint8_t>(y1, y2, x, color, vbuffer, lpitch);
 }
 
 void VLine16(int y1, int y2, int x, int color, uint8_t* vbuffer, int lpitch)
 {
-    if (!clip_run(x, min_clip_x, max_clip_x, y1, y2, min_clip_y, max_clip_y)) {
-        return;
-    }
-    const std::ptrdiff_t pitch = word_pitch(lpitch);
-    uint16_t* pixel = words(vbuffer) + x + static_cast<std::ptrdiff_t>(y1) * pitch;
-    const auto value = static_cast<uint16_t>(color);
-    for (int y = y1; y <= y2; ++y) {
-        *pixel = value;
-        pixel += pitch;
-    }
+    vline<uint16_t>(y1, y2, x, color, vbuffer, lpitch);
 }
 
 int Draw_Rectangle(int x1, int y1, int x2, int y2, int color, platform::Surface* lpdds)

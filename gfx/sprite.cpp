@@ -7,6 +7,7 @@
 
 #include "gfx/cell_copy.h"
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 
 namespace {
 
@@ -101,8 +102,7 @@ int load_frame(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy,
     }
     const int32_t width = bob->width < lock.width ? bob->width : lock.width;
     const int32_t height = bob->height < lock.height ? bob->height : lock.height;
-    // Rows of 16-bit pixels start on whole pixels.
-    const int64_t pitch = bytes_per_pixel == 2 ? (lock.pitch >> 1) * 2 : lock.pitch;
+    const int64_t pitch = gfx::row_step_bytes(lock.pitch, bytes_per_pixel);
     const int64_t picture_height = bitmap->info_header.biHeight < 0 ? -static_cast<int64_t>(bitmap->info_header.biHeight)
                                                                      : bitmap->info_header.biHeight;
     gfx::copy_cell_clamped(lock.pixels, pitch, bitmap->buffer, bitmap->info_header.biWidth, picture_height,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 
 namespace {
 
@@ -154,19 +155,25 @@ int clamp_to_screen(int value, int size)
     return value < 0 ? 0 : value;
 }
 
-} // namespace
-
-int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_end, uint8_t* scan_buffer,
-               int scan_lpitch)
+// Brings the corners of a scan onto the screen; false when there is nothing to scan.
+bool clamp_scan(int& x1, int& y1, int& x2, int& y2, const uint8_t* scan_buffer)
 {
     if (scan_buffer == nullptr || screen_width <= 0 || screen_height <= 0) {
-        return 0;
+        return false;
     }
     x1 = clamp_to_screen(x1, screen_width);
     x2 = clamp_to_screen(x2, screen_width);
     y1 = clamp_to_screen(y1, screen_height);
     y2 = clamp_to_screen(y2, screen_height);
-    if (x1 > x2 || scan_start > scan_end) {
+    return true;
+}
+
+} // namespace
+
+int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_end, uint8_t* scan_buffer,
+               int scan_lpitch)
+{
+    if (!clamp_scan(x1, y1, x2, y2, scan_buffer) || x1 > x2 || scan_start > scan_end) {
         return 0;
     }
     const size_t count = static_cast<size_t>(x2 - x1 + 1);
@@ -195,15 +202,11 @@ int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_
 int Color_Scan16(int x1, int y1, int x2, int y2, uint16_t scan_start, uint16_t scan_end, uint8_t* scan_buffer,
                  int scan_lpitch)
 {
-    if (scan_buffer == nullptr || screen_width <= 0 || screen_height <= 0) {
+    if (!clamp_scan(x1, y1, x2, y2, scan_buffer)) {
         return 0;
     }
-    x1 = clamp_to_screen(x1, screen_width);
-    x2 = clamp_to_screen(x2, screen_width);
-    y1 = clamp_to_screen(y1, screen_height);
-    y2 = clamp_to_screen(y2, screen_height);
-    const std::ptrdiff_t pitch = scan_lpitch >> 1;
-    const auto* pixels = reinterpret_cast<const uint16_t*>(scan_buffer);
+    const std::ptrdiff_t pitch = gfx::row_pitch<uint16_t>(scan_lpitch);
+    const uint16_t* pixels = gfx::first_pixel<uint16_t>(scan_buffer);
     for (int y = y1; y <= y2; ++y) {
         const uint16_t* row = pixels + y * pitch;
         for (int x = x1; x <= x2; ++x) {

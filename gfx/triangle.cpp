@@ -2,22 +2,11 @@
 // and a flat-topped half; the span fillers walk the two edges row by row, in single
 // precision (8 and 16 bits) or 16.16 fixed point (8 bits), clipped to the clip rectangle.
 #include <cstddef>
-#include <cstring>
 
 #include "gfx/gfx.h"
+#include "gfx/pixel_rows.h"
 
 namespace {
-
-// One span of a row: bytes by memset, 16-bit words by Mem_Set_WORD.
-void fill_span(uint8_t* row, int x, int count, uint8_t color)
-{
-    std::memset(row + x, color, static_cast<size_t>(count));
-}
-
-void fill_span(uint16_t* row, int x, int count, uint16_t color)
-{
-    Mem_Set_WORD(row + x, color, count);
-}
 
 // b - a in single precision; the difference itself is formed without overflow.
 float difference(int b, int a)
@@ -51,7 +40,7 @@ void fill_clipped_span(Pixel* row, int l, int r, Columns clip, Pixel color)
     l = l < clip.left ? clip.left : l;
     r = r > clip.right ? clip.right : r;
     if (l <= r) {
-        fill_span(row, l, r - l + 1, color);
+        gfx::fill_run(row + l, color, r - l + 1);
     }
 }
 
@@ -74,6 +63,40 @@ void fill_float_rows(float left, float right, float left_step, float right_step,
     }
 }
 
+// A flat triangle in single precision: its left edge runs from (left_top, y_top) to
+// (left_bottom, y_bottom), its right edge from (right_top, y_top) to (right_bottom,
+// y_bottom), the right one starting `right_bias` further right. `fast` when every
+// vertex lies within the clip columns.
+template <typename Pixel>
+void float_rows(int y_top, int y_bottom, int left_top, int left_bottom, int right_top, int right_bottom,
+                float right_bias, bool fast, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
+{
+    if (y_bottom < y_top || y_bottom < min_clip_y || y_top > max_clip_y) {
+        return;
+    }
+    const float height = difference(y_bottom, y_top);
+    // A single row never uses its slopes; keeping them 0 avoids dividing by zero.
+    const float left_step = height != 0.0f ? difference(left_bottom, left_top) / height : 0.0f;
+    const float right_step = height != 0.0f ? difference(right_bottom, right_top) / height : 0.0f;
+    float left = static_cast<float>(left_top);
+    float right = static_cast<float>(right_top) + right_bias;
+    if (y_top < min_clip_y) {
+        const float skipped = difference(min_clip_y, y_top);
+        left += left_step * skipped;
+        right += right_step * skipped;
+        y_top = min_clip_y;
+    }
+    if (y_bottom > max_clip_y) {
+        y_bottom = max_clip_y;
+    }
+    fill_float_rows(left, right, left_step, right_step, y_top, y_bottom, fast, color, buffer, pitch);
+}
+
+bool within_clip_columns(int x1, int x2, int x3)
+{
+    return within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
+}
+
 // Flat top: (x1, y1) and (x2, y2) on the top row, (x3, y3) the apex below.
 template <typename Pixel>
 void top_tri(int x1, int y1, int x2, int x3, int y3, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
@@ -83,26 +106,7 @@ void top_tri(int x1, int y1, int x2, int x3, int y3, Pixel color, Pixel* buffer,
         x1 = x2;
         x2 = swap;
     }
-    if (y3 < y1 || y3 < min_clip_y || y1 > max_clip_y) {
-        return;
-    }
-    const float height = difference(y3, y1);
-    // A single row never uses its slopes; keeping them 0 avoids dividing by zero.
-    const float left_step = height != 0.0f ? difference(x3, x1) / height : 0.0f;
-    const float right_step = height != 0.0f ? difference(x3, x2) / height : 0.0f;
-    float left = static_cast<float>(x1);
-    float right = static_cast<float>(x2) + 0.5f;
-    if (y1 < min_clip_y) {
-        const float skipped = difference(min_clip_y, y1);
-        left += left_step * skipped;
-        right += right_step * skipped;
-        y1 = min_clip_y;
-    }
-    if (y3 > max_clip_y) {
-        y3 = max_clip_y;
-    }
-    const bool fast = within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
-    fill_float_rows(left, right, left_step, right_step, y1, y3, fast, color, buffer, pitch);
+    float_rows(y1, y3, x1, x3, x2, x3, 0.5f, within_clip_columns(x1, x2, x3), color, buffer, pitch);
 }
 
 // Flat bottom: (x1, y1) the apex on top, (x2, y2) and (x3, y3) on the bottom row.
@@ -114,25 +118,7 @@ void bottom_tri(int x1, int y1, int x2, int x3, int y3, Pixel color, Pixel* buff
         x2 = x3;
         x3 = swap;
     }
-    if (y3 < y1 || y3 < min_clip_y || y1 > max_clip_y) {
-        return;
-    }
-    const float height = difference(y3, y1);
-    const float left_step = height != 0.0f ? difference(x2, x1) / height : 0.0f;
-    const float right_step = height != 0.0f ? difference(x3, x1) / height : 0.0f;
-    float left = static_cast<float>(x1);
-    float right = static_cast<float>(x1);
-    if (y1 < min_clip_y) {
-        const float skipped = difference(min_clip_y, y1);
-        left += left_step * skipped;
-        right += right_step * skipped;
-        y1 = min_clip_y;
-    }
-    if (y3 > max_clip_y) {
-        y3 = max_clip_y;
-    }
-    const bool fast = within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
-    fill_float_rows(left, right, left_step, right_step, y1, y3, fast, color, buffer, pitch);
+    float_rows(y1, y3, x1, x2, x1, x3, 0.0f, within_clip_columns(x1, x2, x3), color, buffer, pitch);
 }
 
 // 16.16 arithmetic wraps like the 32-bit registers it was made for: extents beyond
@@ -256,11 +242,6 @@ void triangle(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t
     }
 }
 
-uint16_t* words(uint8_t* buffer)
-{
-    return reinterpret_cast<uint16_t*>(buffer);
-}
-
 } // namespace
 
 void Draw_Top_Tri(int x1, int y1, int x2, int /*y2*/, int x3, int y3, int color, uint8_t* dest_buffer, int mempitch)
@@ -277,13 +258,15 @@ void Draw_Bottom_Tri(int x1, int y1, int x2, int /*y2*/, int x3, int y3, int col
 void Draw_Top_Tri16(int x1, int y1, int x2, int /*y2*/, int x3, int y3, int color, uint8_t* _dest_buffer,
                     int mempitch)
 {
-    top_tri<uint16_t>(x1, y1, x2, x3, y3, static_cast<uint16_t>(color), words(_dest_buffer), mempitch >> 1);
+    top_tri<uint16_t>(x1, y1, x2, x3, y3, static_cast<uint16_t>(color), gfx::first_pixel<uint16_t>(_dest_buffer),
+                      gfx::row_pitch<uint16_t>(mempitch));
 }
 
 void Draw_Bottom_Tri16(int x1, int y1, int x2, int /*y2*/, int x3, int y3, int color, uint8_t* _dest_buffer,
                        int mempitch)
 {
-    bottom_tri<uint16_t>(x1, y1, x2, x3, y3, static_cast<uint16_t>(color), words(_dest_buffer), mempitch >> 1);
+    bottom_tri<uint16_t>(x1, y1, x2, x3, y3, static_cast<uint16_t>(color), gfx::first_pixel<uint16_t>(_dest_buffer),
+                         gfx::row_pitch<uint16_t>(mempitch));
 }
 
 void Draw_Top_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t* dest_buffer, int mempitch)
@@ -299,7 +282,7 @@ void Draw_Top_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color, u
     }
     const int32_t left_step = fixed_slope(wrap_sub(x3, x1), y1, y3);
     const int32_t right_step = fixed_slope(wrap_sub(x3, x2), y1, y3);
-    const bool fast = within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
+    const bool fast = within_clip_columns(x1, x2, x3);
     fixed_rows(fixed(x1), fixed(x2), left_step, right_step, y1, y3, fast, color, dest_buffer, mempitch);
 }
 
@@ -316,7 +299,7 @@ void Draw_Bottom_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color
     }
     const int32_t left_step = fixed_slope(wrap_sub(x2, x1), y1, y3);
     const int32_t right_step = fixed_slope(wrap_sub(x3, x1), y1, y3);
-    const bool fast = within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
+    const bool fast = within_clip_columns(x1, x2, x3);
     fixed_rows(fixed(x1), fixed(x1), left_step, right_step, y1, y3, fast, color, dest_buffer, mempitch);
 }
 

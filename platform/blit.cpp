@@ -1,7 +1,9 @@
+// The pixel kernels. Each copy exists once, as a template on the pixel type; the x86
+// keyed copies pick the widest vector unit the processor has.
 #include "platform/blit.h"
 
-#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -31,68 +33,86 @@ void fill16(uint8_t* dst, int32_t pitch, int width, int height, uint16_t value)
     }
 }
 
-void copy(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int row_bytes, int height)
+namespace {
+
+template <typename Pixel>
+void copy_rows(const BlitInfo& b)
 {
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        std::memmove(dst, src, static_cast<size_t>(row_bytes));
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    const size_t row_bytes = static_cast<size_t>(b.width) * sizeof(Pixel);
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
+        std::memmove(dst, src, row_bytes);
+    }
+}
+
+template <typename Pixel>
+void keyed_scalar(const BlitInfo& b)
+{
+    const Pixel key = static_cast<Pixel>(b.key);
+    const int width = b.width;
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
+        const Pixel* s = reinterpret_cast<const Pixel*>(src);
+        Pixel* d = reinterpret_cast<Pixel*>(dst);
+        for (int x = 0; x < width; ++x) {
+            if (s[x] != key) {
+                d[x] = s[x];
+            }
+        }
     }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 
-namespace {
-
-// The keyed copies come in three widths: AVX-512 stores only the non-key bytes with one
-// masked store per 64 pixels; AVX2 and SSE2 blend with the key mask. The widest the
+// The keyed copies come in three widths: AVX-512 stores only the non-key pixels with one
+// masked store per 64 bytes; AVX2 and SSE2 blend with the key mask. The widest the
 // processor has is chosen once.
 
-__attribute__((target("avx512bw"))) void keyed8_avx512(uint8_t* dst, int32_t dst_pitch, const uint8_t* src,
-                                                        int32_t src_pitch, int width, int height, uint8_t key)
+template <typename Pixel>
+__attribute__((target("avx512bw"))) void keyed_avx512(const BlitInfo& b)
 {
-    const __m512i keys = _mm512_set1_epi8(static_cast<char>(key));
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        for (int x = 0; x < width; x += 64) {
+    constexpr bool bytes = sizeof(Pixel) == 1;
+    constexpr int lanes = 64 / static_cast<int>(sizeof(Pixel));
+    using Mask = std::conditional_t<bytes, __mmask64, __mmask32>;
+    const __m512i keys = bytes ? _mm512_set1_epi8(static_cast<char>(b.key)) : _mm512_set1_epi16(static_cast<short>(b.key));
+    const int width = b.width;
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
+        const Pixel* s = reinterpret_cast<const Pixel*>(src);
+        Pixel* d = reinterpret_cast<Pixel*>(dst);
+        for (int x = 0; x < width; x += lanes) {
             const int left = width - x;
-            const __mmask64 in_row = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
-            const __m512i s = _mm512_maskz_loadu_epi8(in_row, src + x);
-            const __mmask64 opaque = _mm512_mask_cmpneq_epi8_mask(in_row, s, keys);
-            _mm512_mask_storeu_epi8(dst + x, opaque, s);
-        }
-    }
-}
-
-__attribute__((target("avx512bw"))) void keyed16_avx512(uint8_t* dst, int32_t dst_pitch, const uint8_t* src,
-                                                         int32_t src_pitch, int width, int height, uint16_t key)
-{
-    const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        const uint16_t* s16 = reinterpret_cast<const uint16_t*>(src);
-        uint16_t* d16 = reinterpret_cast<uint16_t*>(dst);
-        for (int x = 0; x < width; x += 32) {
-            const int left = width - x;
-            const __mmask32 in_row = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
-            const __m512i s = _mm512_maskz_loadu_epi16(in_row, s16 + x);
-            const __mmask32 opaque = _mm512_mask_cmpneq_epi16_mask(in_row, s, keys);
-            _mm512_mask_storeu_epi16(d16 + x, opaque, s);
+            const Mask in_row = left >= lanes ? static_cast<Mask>(~Mask{0}) : static_cast<Mask>((Mask{1} << left) - 1);
+            if constexpr (bytes) {
+                const __m512i v = _mm512_maskz_loadu_epi8(in_row, s + x);
+                _mm512_mask_storeu_epi8(d + x, _mm512_mask_cmpneq_epi8_mask(in_row, v, keys), v);
+            } else {
+                const __m512i v = _mm512_maskz_loadu_epi16(in_row, s + x);
+                _mm512_mask_storeu_epi16(d + x, _mm512_mask_cmpneq_epi16_mask(in_row, v, keys), v);
+            }
         }
     }
 }
 
 // Blending with the key mask is idempotent for a given source, so the last vector of
 // a row may overlap the one before it instead of needing a scalar tail.
-__attribute__((target("avx2"))) void keyed_avx2(uint8_t* dst, int32_t dst_pitch, const uint8_t* src,
-                                                int32_t src_pitch, int row_bytes, int height, uint16_t key,
-                                                bool wide_pixels)
+template <typename Pixel>
+__attribute__((target("avx2"))) void keyed_avx2(const BlitInfo& b)
 {
-    const __m256i keys = wide_pixels ? _mm256_set1_epi16(static_cast<short>(key))
-                                     : _mm256_set1_epi8(static_cast<char>(key));
-    const int last = row_bytes - 32;
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
+    constexpr bool bytes = sizeof(Pixel) == 1;
+    const __m256i keys = bytes ? _mm256_set1_epi8(static_cast<char>(b.key)) : _mm256_set1_epi16(static_cast<short>(b.key));
+    const int last = b.width * static_cast<int>(sizeof(Pixel)) - 32;
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
         int x = 0;
         for (;;) {
             const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
             const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-            const __m256i is_key = wide_pixels ? _mm256_cmpeq_epi16(s, keys) : _mm256_cmpeq_epi8(s, keys);
+            const __m256i is_key = bytes ? _mm256_cmpeq_epi8(s, keys) : _mm256_cmpeq_epi16(s, keys);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_blendv_epi8(s, d, is_key));
             if (x == last) {
                 break;
@@ -102,38 +122,26 @@ __attribute__((target("avx2"))) void keyed_avx2(uint8_t* dst, int32_t dst_pitch,
     }
 }
 
-void keyed_sse2(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int row_bytes, int height,
-                uint16_t key, bool wide_pixels)
+template <typename Pixel>
+void keyed_sse2(const BlitInfo& b)
 {
-    const __m128i keys = wide_pixels ? _mm_set1_epi16(static_cast<short>(key)) : _mm_set1_epi8(static_cast<char>(key));
-    const int last = row_bytes - 16;
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
+    constexpr bool bytes = sizeof(Pixel) == 1;
+    const __m128i keys = bytes ? _mm_set1_epi8(static_cast<char>(b.key)) : _mm_set1_epi16(static_cast<short>(b.key));
+    const int last = b.width * static_cast<int>(sizeof(Pixel)) - 16;
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
         int x = 0;
         for (;;) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-            const __m128i is_key = wide_pixels ? _mm_cmpeq_epi16(s, keys) : _mm_cmpeq_epi8(s, keys);
+            const __m128i is_key = bytes ? _mm_cmpeq_epi8(s, keys) : _mm_cmpeq_epi16(s, keys);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
                              _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s)));
             if (x == last) {
                 break;
             }
             x = x + 16 < last ? x + 16 : last;
-        }
-    }
-}
-
-template <typename Pixel>
-void keyed_scalar(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                  Pixel key)
-{
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        const Pixel* s = reinterpret_cast<const Pixel*>(src);
-        Pixel* d = reinterpret_cast<Pixel*>(dst);
-        for (int x = 0; x < width; ++x) {
-            if (s[x] != key) {
-                d[x] = s[x];
-            }
         }
     }
 }
@@ -148,67 +156,66 @@ Simd simd_level()
     return level;
 }
 
-} // namespace
-
-void copy_keyed8(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                 uint8_t key)
+template <typename Pixel>
+void copy_keyed(const BlitInfo& b)
 {
     const Simd level = simd_level();
+    const int row_bytes = b.width * static_cast<int>(sizeof(Pixel));
     if (level == Simd::avx512) {
-        keyed8_avx512(dst, dst_pitch, src, src_pitch, width, height, key);
-    } else if (level == Simd::avx2 && width >= 32) {
-        keyed_avx2(dst, dst_pitch, src, src_pitch, width, height, key, false);
-    } else if (width >= 16) {
-        keyed_sse2(dst, dst_pitch, src, src_pitch, width, height, key, false);
+        keyed_avx512<Pixel>(b);
+    } else if (level == Simd::avx2 && row_bytes >= 32) {
+        keyed_avx2<Pixel>(b);
+    } else if (row_bytes >= 16) {
+        keyed_sse2<Pixel>(b);
     } else {
-        keyed_scalar<uint8_t>(dst, dst_pitch, src, src_pitch, width, height, key);
-    }
-}
-
-void copy_keyed16(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                  uint16_t key)
-{
-    const Simd level = simd_level();
-    if (level == Simd::avx512) {
-        keyed16_avx512(dst, dst_pitch, src, src_pitch, width, height, key);
-    } else if (level == Simd::avx2 && width >= 16) {
-        keyed_avx2(dst, dst_pitch, src, src_pitch, width * 2, height, key, true);
-    } else if (width >= 8) {
-        keyed_sse2(dst, dst_pitch, src, src_pitch, width * 2, height, key, true);
-    } else {
-        keyed_scalar<uint16_t>(dst, dst_pitch, src, src_pitch, width, height, key);
+        keyed_scalar<Pixel>(b);
     }
 }
 
 #else
 
-void copy_keyed8(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                 uint8_t key)
+template <typename Pixel>
+void copy_keyed(const BlitInfo& b)
 {
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        for (int x = 0; x < width; ++x) {
-            if (src[x] != key) {
-                dst[x] = src[x];
-            }
-        }
-    }
-}
-
-void copy_keyed16(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                  uint16_t key)
-{
-    for (int y = 0; y < height; ++y, dst += dst_pitch, src += src_pitch) {
-        const uint16_t* s = reinterpret_cast<const uint16_t*>(src);
-        uint16_t* d = reinterpret_cast<uint16_t*>(dst);
-        for (int x = 0; x < width; ++x) {
-            if (s[x] != key) {
-                d[x] = s[x];
-            }
-        }
-    }
+    keyed_scalar<Pixel>(b);
 }
 
 #endif
+
+template <typename Pixel, bool keyed>
+void stretch(const BlitInfo& b)
+{
+    const Pixel key = static_cast<Pixel>(b.key);
+    const int32_t* xmap = b.xmap;
+    const int width = b.width;
+    uint8_t* dst = b.dst;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch) {
+        const Pixel* row = reinterpret_cast<const Pixel*>(b.src + static_cast<std::ptrdiff_t>(b.ymap[y]) * b.src_pitch);
+        Pixel* out = reinterpret_cast<Pixel*>(dst);
+        for (int x = 0; x < width; ++x) {
+            const Pixel v = row[xmap[x]];
+            if (!keyed || v != key) {
+                out[x] = v;
+            }
+        }
+    }
+}
+
+template <typename Pixel>
+Kernel pick(bool keyed, bool stretched)
+{
+    if (stretched) {
+        return keyed ? stretch<Pixel, true> : stretch<Pixel, false>;
+    }
+    return keyed ? copy_keyed<Pixel> : copy_rows<Pixel>;
+}
+
+} // namespace
+
+Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched)
+{
+    return bytes_per_pixel == 2 ? pick<uint16_t>(keyed, stretched) : pick<uint8_t>(keyed, stretched);
+}
 
 void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_first, int src_count)
 {
@@ -218,47 +225,6 @@ void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total,
     int64_t numer = (static_cast<int64_t>(dst_first_skip) * 2 + 1) * src_count;
     for (int i = 0; i < dst_count; ++i, numer += step2) {
         map[i] = src_first + static_cast<int32_t>(numer / denom);
-    }
-}
-
-void stretch8(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, const int32_t* xmap,
-              int width, const int32_t* ymap, int height, bool keyed, uint8_t key)
-{
-    for (int y = 0; y < height; ++y, dst += dst_pitch) {
-        const uint8_t* row = src + static_cast<std::ptrdiff_t>(ymap[y]) * src_pitch;
-        if (keyed) {
-            for (int x = 0; x < width; ++x) {
-                const uint8_t v = row[xmap[x]];
-                if (v != key) {
-                    dst[x] = v;
-                }
-            }
-        } else {
-            for (int x = 0; x < width; ++x) {
-                dst[x] = row[xmap[x]];
-            }
-        }
-    }
-}
-
-void stretch16(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, const int32_t* xmap,
-               int width, const int32_t* ymap, int height, bool keyed, uint16_t key)
-{
-    for (int y = 0; y < height; ++y, dst += dst_pitch) {
-        const uint16_t* row = reinterpret_cast<const uint16_t*>(src + static_cast<std::ptrdiff_t>(ymap[y]) * src_pitch);
-        uint16_t* out = reinterpret_cast<uint16_t*>(dst);
-        if (keyed) {
-            for (int x = 0; x < width; ++x) {
-                const uint16_t v = row[xmap[x]];
-                if (v != key) {
-                    out[x] = v;
-                }
-            }
-        } else {
-            for (int x = 0; x < width; ++x) {
-                out[x] = row[xmap[x]];
-            }
-        }
     }
 }
 

@@ -3,27 +3,41 @@
 // They work on raw rows; callers have clipped everything to the memory they own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 namespace blit {
 
+// Pixels from one row to the next of 16-bit pixels whose rows are `pitch` bytes apart.
+// Rows start on whole pixels, so an odd byte pitch loses its low bit.
+constexpr std::ptrdiff_t pitch16(int64_t pitch)
+{
+    return static_cast<std::ptrdiff_t>(pitch >> 1);
+}
+
 void fill8(uint8_t* dst, int32_t pitch, int width, int height, uint8_t value);
 void fill16(uint8_t* dst, int32_t pitch, int width, int height, uint16_t value);
 
-void copy(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int row_bytes, int height);
-// Copies every source pixel that is not `key`.
-void copy_keyed8(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                 uint8_t key);
-void copy_keyed16(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                  uint16_t key);
+// One copy of `width` x `height` pixels, rows `dst_pitch` and `src_pitch` bytes apart.
+struct BlitInfo {
+    uint8_t* dst;
+    int32_t dst_pitch;
+    const uint8_t* src;
+    int32_t src_pitch;
+    int width;
+    int height;
+    uint32_t key;         // keyed copies leave the destination alone where the source has it
+    const int32_t* xmap;  // stretched copies: destination pixel (i, j) takes source
+    const int32_t* ymap;  // pixel (xmap[i], ymap[j]) of the rows from `src`
+};
 
-// Destination pixel (i, j) takes source pixel (xmap[i], ymap[j]); with `keyed`, pixels
-// equal to `key` are skipped.
-void stretch8(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, const int32_t* xmap,
-              int width, const int32_t* ymap, int height, bool keyed, uint8_t key);
-void stretch16(uint8_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, const int32_t* xmap,
-               int width, const int32_t* ymap, int height, bool keyed, uint16_t key);
+using Kernel = void (*)(const BlitInfo& info);
+
+// The copy for pixels of `bytes_per_pixel` bytes (1 or 2): plain (source and
+// destination may overlap), keyed, and either of them stretched through the maps.
+Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched);
+
 // Fills `map` with the source index under the centre of each of `dst_count`
 // destination pixels, for a source span of `src_count` pixels starting at `src_first`;
 // `skip` destination pixels at the start are left out (clipped away).

@@ -149,20 +149,31 @@ void clip_rects(const Surface* surface, std::vector<RECT>& out)
     }
 }
 
-void fill_rect(Surface* s, const RECT& r, uint32_t color)
+// Whole rows of a surface are one run, the padding between them being ours too: a
+// `width` x `height` block that spans them becomes a single row (when rows are apart
+// by whole pixels).
+void join_whole_rows(const Surface* s, int& width, int& height)
 {
     const int bytes_pp = s->bpp / 8;
-    uint8_t* dst = s->pixels + static_cast<std::ptrdiff_t>(r.top) * s->pitch + r.left * bytes_pp;
+    if (s->pitch % bytes_pp == 0) {
+        const std::ptrdiff_t row_pixels = bytes_pp == 2 ? blit::pitch16(s->pitch) : s->pitch;
+        width = static_cast<int>((height - 1) * row_pixels + width);
+        height = 1;
+    }
+}
+
+uint8_t* pixel_at(const Surface* s, int x, int y)
+{
+    return s->pixels + static_cast<std::ptrdiff_t>(y) * s->pitch + x * (s->bpp / 8);
+}
+
+void fill_rect(Surface* s, const RECT& r, uint32_t color)
+{
+    uint8_t* dst = pixel_at(s, r.left, r.top);
     int width = r.right - r.left;
     int height = r.bottom - r.top;
-    // Whole rows: the padding between rows is ours too, so one run covers them all.
     if (width == s->width) {
-        width = (height - 1) * (s->pitch / bytes_pp) + width;
-        height = 1;
-        if (s->pitch % bytes_pp != 0) {
-            width = r.right - r.left;
-            height = r.bottom - r.top;
-        }
+        join_whole_rows(s, width, height);
     }
     if (s->bpp == 8) {
         blit::fill8(dst, s->pitch, width, height, static_cast<uint8_t>(color));
@@ -370,7 +381,8 @@ bool surface_fill(Surface* surface, const RECT* rect, uint32_t color)
 
 bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* src_rect, bool keyed)
 {
-    if (handles.live(dst) == nullptr || handles.live(src) == nullptr || dst->bpp != src->bpp || fault_should_fail("surface.blt")) {
+    if (handles.live(dst) == nullptr || handles.live(src) == nullptr || dst->bpp != src->bpp ||
+        fault_should_fail("surface.blt")) {
         return false;
     }
     const RECT d = dst_rect != nullptr ? *dst_rect : RECT{0, 0, dst->width, dst->height};
@@ -386,22 +398,27 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
     const bool stretched = dw != sw || dh != sh;
     const bool use_key = keyed && src->has_key;
     const int bytes_pp = src->bpp / 8;
+    const blit::Kernel kernel = blit::pick_kernel(bytes_pp, use_key, stretched);
 
+    blit::BlitInfo info{};
+    info.key = src->key;
+    info.src = pixel_at(src, s.left, s.top);
+    info.src_pitch = src->pitch;
     // A copy within one surface reads from a snapshot of the source, so overlap is harmless.
-    const uint8_t* src_pixels = src->pixels;
-    int32_t src_pitch = src->pitch;
-    int src_x0 = s.left;
-    int src_y0 = s.top;
     if (src == dst) {
         const int row_bytes = sw * bytes_pp;
         scratch_copy.resize(static_cast<size_t>(row_bytes) * static_cast<size_t>(sh));
-        blit::copy(scratch_copy.data(), row_bytes, src->pixels + static_cast<std::ptrdiff_t>(s.top) * src->pitch + s.left * bytes_pp,
-                   src->pitch, row_bytes, sh);
-        src_pixels = scratch_copy.data();
-        src_pitch = row_bytes;
-        src_x0 = 0;
-        src_y0 = 0;
+        blit::BlitInfo snapshot = info;
+        snapshot.dst = scratch_copy.data();
+        snapshot.dst_pitch = row_bytes;
+        snapshot.width = sw;
+        snapshot.height = sh;
+        blit::pick_kernel(bytes_pp, false, false)(snapshot);
+        info.src = scratch_copy.data();
+        info.src_pitch = row_bytes;
     }
+    // Whole rows on both sides with equal pitches are one block.
+    const bool joinable = !use_key && !stretched && src != dst && sw == dst->width && info.src_pitch == dst->pitch;
 
     clip_rects(dst, scratch_rects);
     for (const RECT& clip : scratch_rects) {
@@ -409,38 +426,27 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
         if (!intersect(r, clip)) {
             continue;
         }
-        const int w = r.right - r.left;
-        const int h = r.bottom - r.top;
-        uint8_t* out = dst->pixels + static_cast<std::ptrdiff_t>(r.top) * dst->pitch + r.left * bytes_pp;
-        if (!stretched) {
-            const uint8_t* in = src_pixels + static_cast<std::ptrdiff_t>(src_y0 + r.top - d.top) * src_pitch +
-                                (src_x0 + r.left - d.left) * bytes_pp;
-            if (use_key) {
-                if (bytes_pp == 1) {
-                    blit::copy_keyed8(out, dst->pitch, in, src_pitch, w, h, static_cast<uint8_t>(src->key));
-                } else {
-                    blit::copy_keyed16(out, dst->pitch, in, src_pitch, w, h, static_cast<uint16_t>(src->key));
-                }
-            } else if (w == dst->width && w == sw && src_pitch == dst->pitch && src != dst) {
-                // Whole rows on both sides with equal pitches: one block copy.
-                blit::copy(out, 0, in, 0, (h - 1) * dst->pitch + w * bytes_pp, 1);
-            } else {
-                blit::copy(out, dst->pitch, in, src_pitch, w * bytes_pp, h);
-            }
+        info.dst = pixel_at(dst, r.left, r.top);
+        info.dst_pitch = dst->pitch;
+        info.width = r.right - r.left;
+        info.height = r.bottom - r.top;
+        if (stretched) {
+            scratch_map.resize(static_cast<size_t>(info.width) + static_cast<size_t>(info.height));
+            int32_t* xmap = scratch_map.data();
+            int32_t* ymap = xmap + info.width;
+            blit::stretch_map(xmap, r.left - d.left, info.width, dw, 0, sw);
+            blit::stretch_map(ymap, r.top - d.top, info.height, dh, 0, sh);
+            info.xmap = xmap;
+            info.ymap = ymap;
+            kernel(info);
             continue;
         }
-        scratch_map.resize(static_cast<size_t>(w) + static_cast<size_t>(h));
-        int32_t* xmap = scratch_map.data();
-        int32_t* ymap = xmap + w;
-        blit::stretch_map(xmap, r.left - d.left, w, dw, src_x0, sw);
-        blit::stretch_map(ymap, r.top - d.top, h, dh, src_y0, sh);
-        if (bytes_pp == 1) {
-            blit::stretch8(out, dst->pitch, src_pixels, src_pitch, xmap, w, ymap, h, use_key,
-                           static_cast<uint8_t>(src->key));
-        } else {
-            blit::stretch16(out, dst->pitch, src_pixels, src_pitch, xmap, w, ymap, h, use_key,
-                            static_cast<uint16_t>(src->key));
+        blit::BlitInfo part = info;
+        part.src += static_cast<std::ptrdiff_t>(r.top - d.top) * info.src_pitch + (r.left - d.left) * bytes_pp;
+        if (joinable && part.width == dst->width) {
+            join_whole_rows(dst, part.width, part.height);
         }
+        kernel(part);
     }
     mark_dirty(dst);
     return true;
@@ -695,7 +701,7 @@ bool visible_frame(Frame& frame)
         frame.y = 0;
         return true;
     }
-    frame.pixels = primary->pixels + static_cast<std::ptrdiff_t>(shown.top) * primary->pitch + shown.left * (primary->bpp / 8);
+    frame.pixels = pixel_at(primary, shown.left, shown.top);
     frame.width = shown.right - shown.left;
     frame.height = shown.bottom - shown.top;
     frame.x = shown.left - area.left;
