@@ -141,24 +141,13 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
 
 int DDraw_Shutdown()
 {
-    if (lpddclipper != nullptr) {
-        platform::clipper_release(lpddclipper);
-    }
-    if (lpddclipperwin != nullptr) {
-        platform::clipper_release(lpddclipperwin);
-    }
-    if (lpddpal != nullptr) {
-        platform::palette_release(lpddpal);
-    }
-    if (lpddsback != nullptr) {
-        platform::surface_release(lpddsback);
-    }
-    if (lpddsprimary != nullptr) {
-        platform::surface_release(lpddsprimary);
-    }
-    if (lpdd != nullptr) {
-        platform::display_release(lpdd);
-    }
+    // The platform takes a null handle as harmless, so each is released as it stands.
+    platform::clipper_release(lpddclipper);
+    platform::clipper_release(lpddclipperwin);
+    platform::palette_release(lpddpal);
+    platform::surface_release(lpddsback);
+    platform::surface_release(lpddsprimary);
+    platform::display_release(lpdd);
     // The memory a lock published is gone with its surface.
     primary_buffer = back_buffer = nullptr;
     primary_lpitch = back_lpitch = 0;
@@ -240,15 +229,48 @@ int DDraw_Fill_Surface(platform::Surface* lpdds, uint16_t color, const RECT* cli
     return 1;
 }
 
+namespace {
+
+// Locks a surface into `ddsd`, which holds nothing when the lock failed.
+void lock_into_ddsd(platform::Surface* surface)
+{
+    ddsd = platform::LockInfo{};
+    if (!platform::surface_lock(surface, ddsd)) {
+        ddsd = platform::LockInfo{};
+    }
+}
+
+// The primary and back surfaces are locked at most once: while `buffer` is held, a
+// second lock hands it out again and the first unlock lets go.
+uint8_t* lock_main_surface(platform::Surface* surface, uint8_t*& buffer, int32_t& lpitch)
+{
+    if (buffer == nullptr) {
+        lock_into_ddsd(surface);
+        buffer = ddsd.pixels;
+        lpitch = ddsd.pitch;
+    }
+    return buffer;
+}
+
+int unlock_main_surface(platform::Surface* surface, uint8_t*& buffer, int32_t& lpitch)
+{
+    if (buffer == nullptr) {
+        return 0;
+    }
+    platform::surface_unlock(surface);
+    buffer = nullptr;
+    lpitch = 0;
+    return 1;
+}
+
+} // namespace
+
 uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
 {
     if (lpdds == nullptr) {
         return nullptr;
     }
-    ddsd = platform::LockInfo{};
-    if (!platform::surface_lock(lpdds, ddsd)) {
-        ddsd = platform::LockInfo{};
-    }
+    lock_into_ddsd(lpdds);
     if (lpitch != nullptr) {
         *lpitch = ddsd.pitch;
     }
@@ -266,52 +288,22 @@ int DDraw_Unlock_Surface(platform::Surface* lpdds)
 
 uint8_t* DDraw_Lock_Primary_Surface()
 {
-    if (primary_buffer != nullptr) {
-        return primary_buffer;
-    }
-    ddsd = platform::LockInfo{};
-    if (!platform::surface_lock(lpddsprimary, ddsd)) {
-        ddsd = platform::LockInfo{};
-    }
-    primary_buffer = ddsd.pixels;
-    primary_lpitch = ddsd.pitch;
-    return primary_buffer;
+    return lock_main_surface(lpddsprimary, primary_buffer, primary_lpitch);
 }
 
 int DDraw_Unlock_Primary_Surface()
 {
-    if (primary_buffer == nullptr) {
-        return 0;
-    }
-    platform::surface_unlock(lpddsprimary);
-    primary_buffer = nullptr;
-    primary_lpitch = 0;
-    return 1;
+    return unlock_main_surface(lpddsprimary, primary_buffer, primary_lpitch);
 }
 
 uint8_t* DDraw_Lock_Back_Surface()
 {
-    if (back_buffer != nullptr) {
-        return back_buffer;
-    }
-    ddsd = platform::LockInfo{};
-    if (!platform::surface_lock(lpddsback, ddsd)) {
-        ddsd = platform::LockInfo{};
-    }
-    back_buffer = ddsd.pixels;
-    back_lpitch = ddsd.pitch;
-    return back_buffer;
+    return lock_main_surface(lpddsback, back_buffer, back_lpitch);
 }
 
 int DDraw_Unlock_Back_Surface()
 {
-    if (back_buffer == nullptr) {
-        return 0;
-    }
-    platform::surface_unlock(lpddsback);
-    back_buffer = nullptr;
-    back_lpitch = 0;
-    return 1;
+    return unlock_main_surface(lpddsback, back_buffer, back_lpitch);
 }
 
 uint16_t RGB16Bit565(int32_t r, int32_t g, int32_t b)

@@ -11,16 +11,32 @@ constexpr uint32_t step_ms = 12;
 constexpr int fade_black_steps = 80;
 constexpr int other_palette_steps = 64;
 
-uint8_t gain(uint8_t value, int amount)
+// A channel moved by `amount` (up or down), held within 0..255.
+uint8_t shift(uint8_t value, int amount)
 {
     const int result = value + amount;
-    return static_cast<uint8_t>(result >= 255 ? 255 : result);
+    return static_cast<uint8_t>(result < 0 ? 0 : (result > 255 ? 255 : result));
 }
 
-uint8_t lose(uint8_t value, int amount)
+// What one step of a fade to white or a tint does to each channel.
+struct ChannelShift {
+    int red;
+    int green;
+    int blue;
+};
+
+ChannelShift channel_shift(int effect)
 {
-    const int result = value - amount;
-    return static_cast<uint8_t>(result < 0 ? 0 : result);
+    switch (effect) {
+    case TRANSITION_FADE_WHITE:
+        return ChannelShift{4, 4, 4};
+    case TRANSITION_TINT_BLUE:
+        return ChannelShift{-4, -4, 6};
+    case TRANSITION_TINT_RED:
+        return ChannelShift{6, -4, -4};
+    default:
+        return ChannelShift{-4, 6, -4};
+    }
 }
 
 // Fade to black: a channel above 4 loses 3, anything else drops to 0.
@@ -135,34 +151,18 @@ int transition_palette_step(int effect, PALETTEENTRY* entries)
         return 0;
     }
     // Fade to black leaves entry 0 alone; the others change all 256. Flags stay.
-    for (int index = effect == TRANSITION_FADE_BLACK ? 1 : 0; index < 256; ++index) {
+    const bool to_black = effect == TRANSITION_FADE_BLACK;
+    const ChannelShift by = channel_shift(effect);
+    for (int index = to_black ? 1 : 0; index < 256; ++index) {
         PALETTEENTRY& e = entries[index];
-        switch (effect) {
-        case TRANSITION_FADE_BLACK:
+        if (to_black) {
             e.peRed = darken(e.peRed);
             e.peGreen = darken(e.peGreen);
             e.peBlue = darken(e.peBlue);
-            break;
-        case TRANSITION_FADE_WHITE:
-            e.peRed = gain(e.peRed, 4);
-            e.peGreen = gain(e.peGreen, 4);
-            e.peBlue = gain(e.peBlue, 4);
-            break;
-        case TRANSITION_TINT_BLUE:
-            e.peRed = lose(e.peRed, 4);
-            e.peGreen = lose(e.peGreen, 4);
-            e.peBlue = gain(e.peBlue, 6);
-            break;
-        case TRANSITION_TINT_RED:
-            e.peRed = gain(e.peRed, 6);
-            e.peGreen = lose(e.peGreen, 4);
-            e.peBlue = lose(e.peBlue, 4);
-            break;
-        default:
-            e.peRed = lose(e.peRed, 4);
-            e.peGreen = gain(e.peGreen, 6);
-            e.peBlue = lose(e.peBlue, 4);
-            break;
+        } else {
+            e.peRed = shift(e.peRed, by.red);
+            e.peGreen = shift(e.peGreen, by.green);
+            e.peBlue = shift(e.peBlue, by.blue);
         }
     }
     return 1;

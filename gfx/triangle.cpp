@@ -2,6 +2,7 @@
 // and a flat-topped half; the span fillers walk the two edges row by row, in single
 // precision (8 and 16 bits) or 16.16 fixed point (8 bits), clipped to the clip rectangle.
 #include <cstddef>
+#include <utility>
 
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
@@ -63,17 +64,24 @@ void fill_float_rows(float left, float right, float left_step, float right_step,
     }
 }
 
-// A flat triangle in single precision: its left edge runs from (left_top, y_top) to
-// (left_bottom, y_bottom), its right edge from (right_top, y_top) to (right_bottom,
-// y_bottom), the right one starting `right_bias` further right. `fast` when every
-// vertex lies within the clip columns.
+// Both halves of a triangle are flat triangles with a left edge from (left_top, y_top)
+// to (left_bottom, y_bottom) and a right edge from (right_top, y_top) to (right_bottom,
+// y_bottom). The fast path serves those whose corners all lie within the clip columns.
+bool within_clip_columns(int left_top, int left_bottom, int right_top, int right_bottom)
+{
+    return within_clip_columns(left_top) && within_clip_columns(left_bottom) && within_clip_columns(right_top) &&
+           within_clip_columns(right_bottom);
+}
+
+// A flat triangle in single precision, the right edge starting `right_bias` further right.
 template <typename Pixel>
 void float_rows(int y_top, int y_bottom, int left_top, int left_bottom, int right_top, int right_bottom,
-                float right_bias, bool fast, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
+                float right_bias, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
 {
     if (y_bottom < y_top || y_bottom < min_clip_y || y_top > max_clip_y) {
         return;
     }
+    const bool fast = within_clip_columns(left_top, left_bottom, right_top, right_bottom);
     const float height = difference(y_bottom, y_top);
     // A single row never uses its slopes; keeping them 0 avoids dividing by zero.
     const float left_step = height != 0.0f ? difference(left_bottom, left_top) / height : 0.0f;
@@ -92,21 +100,14 @@ void float_rows(int y_top, int y_bottom, int left_top, int left_bottom, int righ
     fill_float_rows(left, right, left_step, right_step, y_top, y_bottom, fast, color, buffer, pitch);
 }
 
-bool within_clip_columns(int x1, int x2, int x3)
-{
-    return within_clip_columns(x1) && within_clip_columns(x2) && within_clip_columns(x3);
-}
-
 // Flat top: (x1, y1) and (x2, y2) on the top row, (x3, y3) the apex below.
 template <typename Pixel>
 void top_tri(int x1, int y1, int x2, int x3, int y3, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
 {
     if (x2 < x1) {
-        const int swap = x1;
-        x1 = x2;
-        x2 = swap;
+        std::swap(x1, x2);
     }
-    float_rows(y1, y3, x1, x3, x2, x3, 0.5f, within_clip_columns(x1, x2, x3), color, buffer, pitch);
+    float_rows(y1, y3, x1, x3, x2, x3, 0.5f, color, buffer, pitch);
 }
 
 // Flat bottom: (x1, y1) the apex on top, (x2, y2) and (x3, y3) on the bottom row.
@@ -114,11 +115,9 @@ template <typename Pixel>
 void bottom_tri(int x1, int y1, int x2, int x3, int y3, Pixel color, Pixel* buffer, std::ptrdiff_t pitch)
 {
     if (x3 < x2) {
-        const int swap = x2;
-        x2 = x3;
-        x3 = swap;
+        std::swap(x2, x3);
     }
-    float_rows(y1, y3, x1, x2, x1, x3, 0.0f, within_clip_columns(x1, x2, x3), color, buffer, pitch);
+    float_rows(y1, y3, x1, x2, x1, x3, 0.0f, color, buffer, pitch);
 }
 
 // 16.16 arithmetic wraps like the 32-bit registers it was made for: extents beyond
@@ -174,23 +173,29 @@ void fill_fixed_rows(int32_t left, int32_t right, int32_t left_step, int32_t rig
     }
 }
 
-// The common part of the two fixed-point fillers once their edges are set up at y1.
-void fixed_rows(int32_t left, int32_t right, int32_t left_step, int32_t right_step, int y1, int y3, bool fast,
-                int color, uint8_t* buffer, int pitch)
+// A flat triangle in 16.16 fixed point, edges as for float_rows; y_bottom > y_top.
+void fixed_rows(int y_top, int y_bottom, int left_top, int left_bottom, int right_top, int right_bottom, int color,
+                uint8_t* buffer, int pitch)
 {
-    if (y3 < min_clip_y || y1 > max_clip_y) {
+    const int32_t left_step = fixed_slope(wrap_sub(left_bottom, left_top), y_top, y_bottom);
+    const int32_t right_step = fixed_slope(wrap_sub(right_bottom, right_top), y_top, y_bottom);
+    const bool fast = within_clip_columns(left_top, left_bottom, right_top, right_bottom);
+    int32_t left = fixed(left_top);
+    int32_t right = fixed(right_top);
+    if (y_bottom < min_clip_y || y_top > max_clip_y) {
         return;
     }
-    if (y1 < min_clip_y) {
-        const int32_t skipped = wrap_sub(min_clip_y, y1);
+    if (y_top < min_clip_y) {
+        const int32_t skipped = wrap_sub(min_clip_y, y_top);
         left = wrap_add(left, wrap_mul(left_step, skipped));
         right = wrap_add(right, wrap_mul(right_step, skipped));
-        y1 = min_clip_y;
+        y_top = min_clip_y;
     }
-    if (y3 > max_clip_y) {
-        y3 = max_clip_y;
+    if (y_bottom > max_clip_y) {
+        y_bottom = max_clip_y;
     }
-    fill_fixed_rows(left, right, left_step, right_step, y1, y3, fast, static_cast<uint8_t>(color), buffer, pitch);
+    fill_fixed_rows(left, right, left_step, right_step, y_top, y_bottom, fast, static_cast<uint8_t>(color), buffer,
+                    pitch);
 }
 
 // Sorts the three vertices by y, decides what to draw and splits a general triangle.
@@ -203,28 +208,16 @@ void triangle(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t
         return;
     }
     if (y2 < y1) {
-        int swap = x1;
-        x1 = x2;
-        x2 = swap;
-        swap = y1;
-        y1 = y2;
-        y2 = swap;
+        std::swap(x1, x2);
+        std::swap(y1, y2);
     }
     if (y3 < y1) {
-        int swap = x1;
-        x1 = x3;
-        x3 = swap;
-        swap = y1;
-        y1 = y3;
-        y3 = swap;
+        std::swap(x1, x3);
+        std::swap(y1, y3);
     }
     if (y3 < y2) {
-        int swap = x2;
-        x2 = x3;
-        x3 = swap;
-        swap = y2;
-        y2 = y3;
-        y3 = swap;
+        std::swap(x2, x3);
+        std::swap(y2, y3);
     }
     if (y3 < min_clip_y || y1 > max_clip_y || (x1 < min_clip_x && x2 < min_clip_x && x3 < min_clip_x) ||
         (x1 > max_clip_x && x2 > max_clip_x && x3 > max_clip_x)) {
@@ -276,14 +269,9 @@ void Draw_Top_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color, u
         return;
     }
     if (x2 < x1) {
-        const int swap = x1;
-        x1 = x2;
-        x2 = swap;
+        std::swap(x1, x2);
     }
-    const int32_t left_step = fixed_slope(wrap_sub(x3, x1), y1, y3);
-    const int32_t right_step = fixed_slope(wrap_sub(x3, x2), y1, y3);
-    const bool fast = within_clip_columns(x1, x2, x3);
-    fixed_rows(fixed(x1), fixed(x2), left_step, right_step, y1, y3, fast, color, dest_buffer, mempitch);
+    fixed_rows(y1, y3, x1, x3, x2, x3, color, dest_buffer, mempitch);
 }
 
 void Draw_Bottom_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t* dest_buffer,
@@ -293,14 +281,9 @@ void Draw_Bottom_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color
         return;
     }
     if (x3 < x2) {
-        const int swap = x2;
-        x2 = x3;
-        x3 = swap;
+        std::swap(x2, x3);
     }
-    const int32_t left_step = fixed_slope(wrap_sub(x2, x1), y1, y3);
-    const int32_t right_step = fixed_slope(wrap_sub(x3, x1), y1, y3);
-    const bool fast = within_clip_columns(x1, x2, x3);
-    fixed_rows(fixed(x1), fixed(x1), left_step, right_step, y1, y3, fast, color, dest_buffer, mempitch);
+    fixed_rows(y1, y3, x1, x2, x1, x3, color, dest_buffer, mempitch);
 }
 
 void Draw_Triangle_2D(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t* dest_buffer, int mempitch)

@@ -423,28 +423,33 @@ void sound_stop(SoundBuffer* buffer)
     unlist_voice(buffer);
 }
 
-bool sound_set_volume(SoundBuffer* buffer, int32_t hundredths_db)
+namespace {
+
+// Volume and pan: each needs its control flag and a value in its range, and both
+// feed the gains.
+bool set_level(SoundBuffer* buffer, uint32_t control, int32_t SoundBuffer::*level, int32_t value, int32_t low,
+               int32_t high)
 {
-    if (handles.live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_VOLUME) == 0 || hundredths_db > SOUND_VOLUME_MAX ||
-        hundredths_db < SOUND_VOLUME_MIN) {
+    if (handles.live(buffer) == nullptr || (buffer->caps & control) == 0 || value < low || value > high) {
         return false;
     }
     std::lock_guard<std::mutex> lock(mix_mutex);
-    buffer->volume = hundredths_db;
+    buffer->*level = value;
     update_gains(*buffer);
     return true;
 }
 
+} // namespace
+
+bool sound_set_volume(SoundBuffer* buffer, int32_t hundredths_db)
+{
+    return set_level(buffer, SOUND_CAPS_CTRL_VOLUME, &SoundBuffer::volume, hundredths_db, SOUND_VOLUME_MIN,
+                     SOUND_VOLUME_MAX);
+}
+
 bool sound_set_pan(SoundBuffer* buffer, int32_t hundredths_db)
 {
-    if (handles.live(buffer) == nullptr || (buffer->caps & SOUND_CAPS_CTRL_PAN) == 0 || hundredths_db < SOUND_PAN_LEFT ||
-        hundredths_db > SOUND_PAN_RIGHT) {
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(mix_mutex);
-    buffer->pan = hundredths_db;
-    update_gains(*buffer);
-    return true;
+    return set_level(buffer, SOUND_CAPS_CTRL_PAN, &SoundBuffer::pan, hundredths_db, SOUND_PAN_LEFT, SOUND_PAN_RIGHT);
 }
 
 bool sound_set_frequency(SoundBuffer* buffer, uint32_t samples_per_sec)
@@ -476,11 +481,7 @@ void sound_release(SoundBuffer* buffer)
     if (handles.live(buffer) == nullptr) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mix_mutex);
-        buffer->playing = false;
-        unlist_voice(buffer);
-    }
+    sound_stop(buffer);
     handles.remove(buffer);
     all_buffers.erase(std::find(all_buffers.begin(), all_buffers.end(), buffer));
     delete buffer;

@@ -1,3 +1,5 @@
+// The clock service over the running backend's clock; a wait first gives the display
+// its chance to show what was drawn.
 #include "platform/clock.h"
 
 #include "platform/backend.h"

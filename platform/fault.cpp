@@ -1,3 +1,5 @@
+// Fault injection: a table of pending failures by operation name, behind a lock, with
+// a counter that keeps the common case (nothing pending) to one load.
 #include "platform/fault.h"
 
 #include <atomic>

@@ -57,6 +57,8 @@ bool start(const Backend* backend)
     if (!backend->start(fresh)) {
         return false;
     }
+    // Keys and buttons held under the previous backend are not held under this one.
+    input_release_all();
     running_drivers = fresh;
     running = backend;
     return true;

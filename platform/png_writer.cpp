@@ -1,3 +1,4 @@
+// PNG files through libpng: RGB pictures, and the visible screen captured as one.
 #include "platform/png_writer.h"
 
 #include <png.h>

@@ -1,3 +1,6 @@
+// The window and message service: registered classes, the program's windows with their
+// rectangles on a pretend desktop, and one message queue fed by the program and by the
+// backend's events.
 #include "platform/window.h"
 
 #include <deque>

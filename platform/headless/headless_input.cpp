@@ -87,7 +87,6 @@ bool joystick_read(int32_t id, JoystickReading& reading)
 
 void fill_input_driver(InputDriver& driver)
 {
-    input_release_all();
     driver.open = open;
     driver.close = close;
     driver.joystick_count = joystick_count;

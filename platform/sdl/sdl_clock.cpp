@@ -1,3 +1,5 @@
+// The SDL clock: real milliseconds since SDL started, shifted by what tests set, and
+// waits that sleep a little short rather than late.
 #include <thread>
 
 #include "platform/sdl/sdl_internal.h"

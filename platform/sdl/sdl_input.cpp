@@ -246,7 +246,6 @@ void fill_input_driver(InputDriver& driver)
     open_sticks.clear();
     subsystem_opens = 0;
     forget_partial_motion();
-    input_release_all();
     driver.open = open;
     driver.close = close;
     driver.joystick_count = joystick_count;

@@ -1,3 +1,6 @@
+// SDL windows: the program's window as a real, resizable window (desktop full screen
+// unless asked otherwise, Alt+Enter toggles), and the event pump that turns SDL events
+// into messages and input.
 #include <algorithm>
 #include <vector>
 
