@@ -138,7 +138,8 @@ void bresenham(int x0, int y0, int x1, int y1, Pixel color, Pixel* first_row, st
 template <typename Pixel>
 void draw_line(int x0, int y0, int x1, int y1, int color, uint8_t* buffer, int lpitch)
 {
-    bresenham(x0, y0, x1, y1, static_cast<Pixel>(color), gfx::first_pixel<Pixel>(buffer), gfx::row_pitch<Pixel>(lpitch));
+    bresenham(x0, y0, x1, y1, static_cast<Pixel>(color), gfx::first_pixel<Pixel>(buffer),
+              gfx::row_pitch<Pixel>(lpitch));
 }
 
 template <typename Pixel>

@@ -362,7 +362,8 @@ SoundBuffer* sound_duplicate(AudioDevice* device, SoundBuffer* source)
 
 bool sound_lock(SoundBuffer* buffer, uint32_t offset, uint32_t bytes, SoundLock& lock)
 {
-    if (handles.live(buffer) == nullptr || offset >= buffer->size || bytes > buffer->size || fault_should_fail("sound.lock")) {
+    if (handles.live(buffer) == nullptr || offset >= buffer->size || bytes > buffer->size ||
+        fault_should_fail("sound.lock")) {
         return false;
     }
     uint8_t* data = buffer->samples->data();

@@ -76,7 +76,8 @@ __attribute__((target("avx512bw"))) void keyed_avx512(const BlitInfo& b)
     constexpr bool bytes = sizeof(Pixel) == 1;
     constexpr int lanes = 64 / static_cast<int>(sizeof(Pixel));
     using Mask = std::conditional_t<bytes, __mmask64, __mmask32>;
-    const __m512i keys = bytes ? _mm512_set1_epi8(static_cast<char>(b.key)) : _mm512_set1_epi16(static_cast<short>(b.key));
+    const __m512i keys =
+        bytes ? _mm512_set1_epi8(static_cast<char>(b.key)) : _mm512_set1_epi16(static_cast<short>(b.key));
     const int width = b.width;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;
@@ -103,7 +104,8 @@ template <typename Pixel>
 __attribute__((target("avx2"))) void keyed_avx2(const BlitInfo& b)
 {
     constexpr bool bytes = sizeof(Pixel) == 1;
-    const __m256i keys = bytes ? _mm256_set1_epi8(static_cast<char>(b.key)) : _mm256_set1_epi16(static_cast<short>(b.key));
+    const __m256i keys =
+        bytes ? _mm256_set1_epi8(static_cast<char>(b.key)) : _mm256_set1_epi16(static_cast<short>(b.key));
     const int last = b.width * static_cast<int>(sizeof(Pixel)) - 32;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;
@@ -190,7 +192,8 @@ void stretch(const BlitInfo& b)
     const int width = b.width;
     uint8_t* dst = b.dst;
     for (int y = 0; y < b.height; ++y, dst += b.dst_pitch) {
-        const Pixel* row = reinterpret_cast<const Pixel*>(b.src + static_cast<std::ptrdiff_t>(b.ymap[y]) * b.src_pitch);
+        const uint8_t* src_row = b.src + static_cast<std::ptrdiff_t>(b.ymap[y]) * b.src_pitch;
+        const Pixel* row = reinterpret_cast<const Pixel*>(src_row);
         Pixel* out = reinterpret_cast<Pixel*>(dst);
         for (int x = 0; x < width; ++x) {
             const Pixel v = row[xmap[x]];

@@ -457,8 +457,8 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
 
 bool surface_flip(Surface* primary)
 {
-    if (handles.live(primary) == nullptr || primary->back == nullptr || primary->locks != 0 || primary->back->locks != 0 ||
-        fault_should_fail("surface.flip")) {
+    if (handles.live(primary) == nullptr || primary->back == nullptr || primary->locks != 0 ||
+        primary->back->locks != 0 || fault_should_fail("surface.flip")) {
         return false;
     }
     std::swap(primary->pixels, primary->back->pixels);
@@ -468,7 +468,8 @@ bool surface_flip(Surface* primary)
 
 bool surface_attach_palette(Surface* surface, Palette* palette)
 {
-    if (handles.live(surface) == nullptr || handles.live(palette) == nullptr || fault_should_fail("surface.attach_palette")) {
+    if (handles.live(surface) == nullptr || handles.live(palette) == nullptr ||
+        fault_should_fail("surface.attach_palette")) {
         return false;
     }
     ++palette->refs;

@@ -470,8 +470,8 @@ bool device_poll(InputDevice* device)
 
 bool device_get_state(InputDevice* device, uint32_t size, void* record)
 {
-    if (handles.live(device) == nullptr || record == nullptr || !device->acquired || size != record_size(device->kind) ||
-        device_fault(device, ".read")) {
+    if (handles.live(device) == nullptr || record == nullptr || !device->acquired ||
+        size != record_size(device->kind) || device_fault(device, ".read")) {
         return false;
     }
     switch (device->kind) {
