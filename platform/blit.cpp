@@ -220,14 +220,14 @@ Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched)
     return bytes_per_pixel == 2 ? pick<uint16_t>(keyed, stretched) : pick<uint8_t>(keyed, stretched);
 }
 
-void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_first, int src_count)
+void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_count)
 {
     // Source pixel under the centre of destination pixel i: floor((i + 1/2) * src / dst).
     const int64_t step2 = static_cast<int64_t>(src_count) * 2;
     const int64_t denom = static_cast<int64_t>(dst_total) * 2;
     int64_t numer = (static_cast<int64_t>(dst_first_skip) * 2 + 1) * src_count;
     for (int i = 0; i < dst_count; ++i, numer += step2) {
-        map[i] = src_first + static_cast<int32_t>(numer / denom);
+        map[i] = static_cast<int32_t>(numer / denom);
     }
 }
 

@@ -38,10 +38,10 @@ using Kernel = void (*)(const BlitInfo& info);
 // destination may overlap), keyed, and either of them stretched through the maps.
 Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched);
 
-// Fills `map` with the source index under the centre of each of `dst_count`
-// destination pixels, for a source span of `src_count` pixels starting at `src_first`;
-// `skip` destination pixels at the start are left out (clipped away).
-void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_first, int src_count);
+// Fills `map` with the source index (from 0) under the centre of each of `dst_count`
+// destination pixels, when `dst_total` destination pixels show `src_count` source
+// pixels; the first `dst_first_skip` destination pixels are left out (clipped away).
+void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_count);
 
 // Picture to 0x00RRGGBB pixels; `dst_pitch` in bytes.
 void indexed_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width,

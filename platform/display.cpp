@@ -437,8 +437,8 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
             scratch_map.resize(static_cast<size_t>(info.width) + static_cast<size_t>(info.height));
             int32_t* xmap = scratch_map.data();
             int32_t* ymap = xmap + info.width;
-            blit::stretch_map(xmap, r.left - d.left, info.width, dw, 0, sw);
-            blit::stretch_map(ymap, r.top - d.top, info.height, dh, 0, sh);
+            blit::stretch_map(xmap, r.left - d.left, info.width, dw, sw);
+            blit::stretch_map(ymap, r.top - d.top, info.height, dh, sh);
             info.xmap = xmap;
             info.ymap = ymap;
             kernel(info);
