@@ -35,9 +35,13 @@ void fill16(uint8_t* dst, int32_t pitch, int width, int height, uint16_t value)
 
 namespace {
 
+// Each kernel works on its own copy of the record: stores of pixels cannot reach a local,
+// so its fields stay in registers instead of being read again after every store.
+
 template <typename Pixel>
-void copy_rows(const BlitInfo& b)
+void copy_rows(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;
     const size_t row_bytes = static_cast<size_t>(b.width) * sizeof(Pixel);
@@ -47,16 +51,16 @@ void copy_rows(const BlitInfo& b)
 }
 
 template <typename Pixel>
-void keyed_scalar(const BlitInfo& b)
+void keyed_scalar(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     const Pixel key = static_cast<Pixel>(b.key);
-    const int width = b.width;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;
     for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
         const Pixel* s = reinterpret_cast<const Pixel*>(src);
         Pixel* d = reinterpret_cast<Pixel*>(dst);
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < b.width; ++x) {
             if (s[x] != key) {
                 d[x] = s[x];
             }
@@ -71,21 +75,21 @@ void keyed_scalar(const BlitInfo& b)
 // processor has is chosen once.
 
 template <typename Pixel>
-__attribute__((target("avx512bw"))) void keyed_avx512(const BlitInfo& b)
+__attribute__((target("avx512bw"))) void keyed_avx512(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     constexpr bool bytes = sizeof(Pixel) == 1;
     constexpr int lanes = 64 / static_cast<int>(sizeof(Pixel));
     using Mask = std::conditional_t<bytes, __mmask64, __mmask32>;
     const __m512i keys =
         bytes ? _mm512_set1_epi8(static_cast<char>(b.key)) : _mm512_set1_epi16(static_cast<short>(b.key));
-    const int width = b.width;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;
     for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
         const Pixel* s = reinterpret_cast<const Pixel*>(src);
         Pixel* d = reinterpret_cast<Pixel*>(dst);
-        for (int x = 0; x < width; x += lanes) {
-            const int left = width - x;
+        for (int x = 0; x < b.width; x += lanes) {
+            const int left = b.width - x;
             const Mask in_row = left >= lanes ? static_cast<Mask>(~Mask{0}) : static_cast<Mask>((Mask{1} << left) - 1);
             if constexpr (bytes) {
                 const __m512i v = _mm512_maskz_loadu_epi8(in_row, s + x);
@@ -101,8 +105,9 @@ __attribute__((target("avx512bw"))) void keyed_avx512(const BlitInfo& b)
 // Blending with the key mask is idempotent for a given source, so the last vector of
 // a row may overlap the one before it instead of needing a scalar tail.
 template <typename Pixel>
-__attribute__((target("avx2"))) void keyed_avx2(const BlitInfo& b)
+__attribute__((target("avx2"))) void keyed_avx2(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     constexpr bool bytes = sizeof(Pixel) == 1;
     const __m256i keys =
         bytes ? _mm256_set1_epi8(static_cast<char>(b.key)) : _mm256_set1_epi16(static_cast<short>(b.key));
@@ -125,8 +130,9 @@ __attribute__((target("avx2"))) void keyed_avx2(const BlitInfo& b)
 }
 
 template <typename Pixel>
-void keyed_sse2(const BlitInfo& b)
+void keyed_sse2(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     constexpr bool bytes = sizeof(Pixel) == 1;
     const __m128i keys = bytes ? _mm_set1_epi8(static_cast<char>(b.key)) : _mm_set1_epi16(static_cast<short>(b.key));
     const int last = b.width * static_cast<int>(sizeof(Pixel)) - 16;
@@ -185,18 +191,17 @@ void copy_keyed(const BlitInfo& b)
 #endif
 
 template <typename Pixel, bool keyed>
-void stretch(const BlitInfo& b)
+void stretch(const BlitInfo& info)
 {
+    const BlitInfo b = info;
     const Pixel key = static_cast<Pixel>(b.key);
-    const int32_t* xmap = b.xmap;
-    const int width = b.width;
     uint8_t* dst = b.dst;
     for (int y = 0; y < b.height; ++y, dst += b.dst_pitch) {
         const uint8_t* src_row = b.src + static_cast<std::ptrdiff_t>(b.ymap[y]) * b.src_pitch;
         const Pixel* row = reinterpret_cast<const Pixel*>(src_row);
         Pixel* out = reinterpret_cast<Pixel*>(dst);
-        for (int x = 0; x < width; ++x) {
-            const Pixel v = row[xmap[x]];
+        for (int x = 0; x < b.width; ++x) {
+            const Pixel v = row[b.xmap[x]];
             if (!keyed || v != key) {
                 out[x] = v;
             }
