@@ -190,8 +190,11 @@ void copy_keyed(const BlitInfo& b)
 
 #endif
 
-template <typename Pixel, bool keyed>
-void stretch(const BlitInfo& info)
+// One loop nest for keyed and plain stretching, the choice made per row: split into
+// two kernels, the keyed inner loop (branchy, on sprite pictures) measured up to a
+// third slower depending on where it landed.
+template <typename Pixel>
+void stretch_rows(const BlitInfo& info, bool keyed)
 {
     const BlitInfo b = info;
     const Pixel key = static_cast<Pixel>(b.key);
@@ -200,13 +203,25 @@ void stretch(const BlitInfo& info)
         const uint8_t* src_row = b.src + static_cast<std::ptrdiff_t>(b.ymap[y]) * b.src_pitch;
         const Pixel* row = reinterpret_cast<const Pixel*>(src_row);
         Pixel* out = reinterpret_cast<Pixel*>(dst);
-        for (int x = 0; x < b.width; ++x) {
-            const Pixel v = row[b.xmap[x]];
-            if (!keyed || v != key) {
-                out[x] = v;
+        if (keyed) {
+            for (int x = 0; x < b.width; ++x) {
+                const Pixel v = row[b.xmap[x]];
+                if (v != key) {
+                    out[x] = v;
+                }
+            }
+        } else {
+            for (int x = 0; x < b.width; ++x) {
+                out[x] = row[b.xmap[x]];
             }
         }
     }
+}
+
+template <typename Pixel, bool keyed>
+void stretch(const BlitInfo& info)
+{
+    stretch_rows<Pixel>(info, keyed);
 }
 
 template <typename Pixel>

@@ -405,23 +405,27 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
 
     blit::BlitInfo info{};
     info.key = src->key;
-    info.src = pixel_at(src, s.left, s.top);
-    info.src_pitch = src->pitch;
+    info.dst_pitch = dst->pitch;
+    const uint8_t* source = pixel_at(src, s.left, s.top);
+    int32_t source_pitch = src->pitch;
     // A copy within one surface reads from a snapshot of the source, so overlap is harmless.
     if (src == dst) {
         const int row_bytes = sw * bytes_pp;
         scratch_copy.resize(static_cast<size_t>(row_bytes) * static_cast<size_t>(sh));
-        blit::BlitInfo snapshot = info;
+        blit::BlitInfo snapshot{};
         snapshot.dst = scratch_copy.data();
         snapshot.dst_pitch = row_bytes;
+        snapshot.src = source;
+        snapshot.src_pitch = source_pitch;
         snapshot.width = sw;
         snapshot.height = sh;
         blit::pick_kernel(bytes_pp, false, false)(snapshot);
-        info.src = scratch_copy.data();
-        info.src_pitch = row_bytes;
+        source = scratch_copy.data();
+        source_pitch = row_bytes;
     }
+    info.src_pitch = source_pitch;
     // Whole rows on both sides with equal pitches are one block.
-    const bool joinable = !use_key && !stretched && src != dst && sw == dst->width && info.src_pitch == dst->pitch;
+    const bool joinable = !use_key && !stretched && src != dst && sw == dst->width && source_pitch == dst->pitch;
 
     clip_rects(dst, scratch_rects);
     for (const RECT& clip : scratch_rects) {
@@ -430,7 +434,6 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
             continue;
         }
         info.dst = pixel_at(dst, r.left, r.top);
-        info.dst_pitch = dst->pitch;
         info.width = r.right - r.left;
         info.height = r.bottom - r.top;
         if (stretched) {
@@ -439,17 +442,16 @@ bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* s
             int32_t* ymap = xmap + info.width;
             blit::stretch_map(xmap, r.left - d.left, info.width, dw, sw);
             blit::stretch_map(ymap, r.top - d.top, info.height, dh, sh);
+            info.src = source;
             info.xmap = xmap;
             info.ymap = ymap;
-            kernel(info);
-            continue;
+        } else {
+            info.src = source + static_cast<std::ptrdiff_t>(r.top - d.top) * source_pitch + (r.left - d.left) * bytes_pp;
+            if (joinable && info.width == dst->width) {
+                join_whole_rows(dst, info.width, info.height);
+            }
         }
-        blit::BlitInfo part = info;
-        part.src += static_cast<std::ptrdiff_t>(r.top - d.top) * info.src_pitch + (r.left - d.left) * bytes_pp;
-        if (joinable && part.width == dst->width) {
-            join_whole_rows(dst, part.width, part.height);
-        }
-        kernel(part);
+        kernel(info);
     }
     mark_dirty(dst);
     return true;
