@@ -224,21 +224,12 @@ void stretch(const BlitInfo& info)
     stretch_rows<Pixel>(info, keyed);
 }
 
-template <typename Pixel>
-Kernel pick(bool keyed, bool stretched)
-{
-    if (stretched) {
-        return keyed ? stretch<Pixel, true> : stretch<Pixel, false>;
-    }
-    return keyed ? copy_keyed<Pixel> : copy_rows<Pixel>;
-}
-
 } // namespace
 
-Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched)
-{
-    return bytes_per_pixel == 2 ? pick<uint16_t>(keyed, stretched) : pick<uint8_t>(keyed, stretched);
-}
+const Kernel kernels[2][2][2] = {
+    {{copy_rows<uint8_t>, stretch<uint8_t, false>}, {copy_keyed<uint8_t>, stretch<uint8_t, true>}},
+    {{copy_rows<uint16_t>, stretch<uint16_t, false>}, {copy_keyed<uint16_t>, stretch<uint16_t, true>}},
+};
 
 void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_count)
 {

@@ -34,9 +34,15 @@ struct BlitInfo {
 
 using Kernel = void (*)(const BlitInfo& info);
 
-// The copy for pixels of `bytes_per_pixel` bytes (1 or 2): plain (source and
-// destination may overlap), keyed, and either of them stretched through the maps.
-Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched);
+// Every copy, by [16-bit pixels][keyed][stretched]: plain (source and destination may
+// overlap), keyed, and either of them stretched through the maps.
+extern const Kernel kernels[2][2][2];
+
+// The copy for pixels of `bytes_per_pixel` bytes (1 or 2).
+inline Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched)
+{
+    return kernels[bytes_per_pixel == 2 ? 1 : 0][keyed ? 1 : 0][stretched ? 1 : 0];
+}
 
 // Fills `map` with the source index (from 0) under the centre of each of `dst_count`
 // destination pixels, when `dst_total` destination pixels show `src_count` source
