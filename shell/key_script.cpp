@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/input.h"
-#include "platform/input_backend.h"
+#include "platform/keys.h"
 
 bool parse_key_script(const std::string& text, const std::string& origin, std::vector<KeyEvent>& events,
                       std::string& error)
@@ -34,8 +34,8 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
             error = where + "expected PASS KEY down|up";
             return false;
         }
-        const int scan_code = platform::key_from_name(key.c_str());
-        if (scan_code == 0) {
+        const platform::KeyInfo* const named = platform::key_by_name(key.c_str());
+        if (named == nullptr) {
             error = where + "unknown key " + key + " (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12 ...)";
             return false;
         }
@@ -43,7 +43,7 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
             error = where + "a key is down or up, not " + state;
             return false;
         }
-        events.push_back(KeyEvent{pass, scan_code, state == "down"});
+        events.push_back(KeyEvent{pass, named->scan_code, state == "down"});
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.pass < b.pass; });
@@ -74,8 +74,7 @@ void key_recorder_pass(KeyRecorder& recorder, long pass)
     for (int i = 0; i < count; ++i) {
         const int scan_code = keys[i].scan_code;
         const bool down = platform::key_held(scan_code);
-        // A key the table names twice is written once, by its first name.
-        if (down != recorder.down[scan_code] && (i == 0 || keys[i - 1].scan_code != scan_code)) {
+        if (down != recorder.down[scan_code]) {
             recorder.down[scan_code] = down;
             std::fprintf(recorder.file, "%ld %s %s\n", pass, keys[i].name, down ? "down" : "up");
         }
