@@ -1,20 +1,16 @@
-// Text drawn with FreeType straight into a locked surface: glyphs rendered once, unsmoothed,
-// and the text colour matched to the surface's palette or packed in its 16-bit format.
+// Text drawn straight into a locked surface with the glyphs of platform/font.h (rendered
+// once, unsmoothed), and the text colour matched to the surface's palette or packed in its
+// 16-bit format.
 #include "platform/text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/display.h"
 #include "platform/fault.h"
+#include "platform/font.h"
 #include "platform/handles.h"
 
 namespace platform {
@@ -30,44 +26,8 @@ struct DeviceContext {
 
 namespace {
 
-constexpr const char* default_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// About the height of a desktop's default UI font: 16-pixel lines.
-constexpr int font_pixel_size = 13;
-
-// One character rendered once: a mask of set pixels, placed relative to the pen.
-struct Glyph {
-    bool rendered;
-    int left;     // first column, from the pen position
-    int top;      // first row, from the top of the text line
-    int width;
-    int height;
-    int advance;  // pen movement in pixels
-    std::vector<uint8_t> mask;  // width * height bytes, 1 = draw
-};
-
-struct Font {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    int ascent = 0;
-    int line_height = 0;
-    std::array<Glyph, 256> glyphs{};
-
-    Font() = default;
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    ~Font()
-    {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        if (library != nullptr) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
-
-std::string font_path = default_font_path;
-std::unique_ptr<Font> font;
+std::string font_path = font_default_path;
+FontHandle font;
 std::string reported_path;  // the missing font already told about, so it is said once
 Handles contexts;
 
@@ -76,53 +36,13 @@ Font* open_font()
     if (font != nullptr) {
         return font.get();
     }
-    auto opened = std::make_unique<Font>();
-    if (FT_Init_FreeType(&opened->library) != 0 ||
-        FT_New_Face(opened->library, font_path.c_str(), 0, &opened->face) != 0 ||
-        FT_Set_Pixel_Sizes(opened->face, 0, font_pixel_size) != 0) {
-        if (reported_path != font_path) {
-            std::fprintf(stderr, "text: cannot load the font %s (install fonts-dejavu-core); no text is drawn\n",
-                         font_path.c_str());
-            reported_path = font_path;
-        }
-        return nullptr;
+    font = font_open(font_path.c_str());
+    if (font == nullptr && reported_path != font_path) {
+        std::fprintf(stderr, "text: cannot load the font %s (install fonts-dejavu-core); no text is drawn\n",
+                     font_path.c_str());
+        reported_path = font_path;
     }
-    const FT_Size_Metrics& metrics = opened->face->size->metrics;
-    opened->ascent = static_cast<int>((metrics.ascender + 63) >> 6);
-    opened->line_height = static_cast<int>((metrics.height + 63) >> 6);
-    font = std::move(opened);
     return font.get();
-}
-
-// Characters are 8-bit Latin-1, whose codes are the first 256 of Unicode.
-const Glyph& glyph_for(Font& f, uint8_t code)
-{
-    Glyph& glyph = f.glyphs[code];
-    if (glyph.rendered) {
-        return glyph;
-    }
-    glyph.rendered = true;
-    const FT_UInt index = FT_Get_Char_Index(f.face, code);
-    if (FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
-        return glyph;  // drawn as nothing, with no advance
-    }
-    const FT_GlyphSlot slot = f.face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    glyph.left = slot->bitmap_left;
-    glyph.top = f.ascent - slot->bitmap_top;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
-    glyph.mask.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height), 0);
-    for (int row = 0; row < glyph.height; ++row) {
-        const uint8_t* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        for (int col = 0; col < glyph.width; ++col) {
-            const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((bits[col >> 3] >> (7 - (col & 7))) & 1) != 0
-                                                                      : bits[col] >= 128;
-            glyph.mask[static_cast<size_t>(row * glyph.width + col)] = set ? 1 : 0;
-        }
-    }
-    return glyph;
 }
 
 int distance(const PALETTEENTRY& e, int r, int g, int b)
@@ -262,7 +182,7 @@ bool dc_text_out(DeviceContext* context, int x, int y, const char* text, int len
         }
     }
     for (int i = 0; i < length && pen < surface_width; ++i) {
-        const Glyph& glyph = glyph_for(*f, static_cast<uint8_t>(text[i]));
+        const Glyph& glyph = font_glyph(*f, static_cast<uint8_t>(text[i]));
         const int64_t gx = pen + glyph.left;
         const int64_t gy = static_cast<int64_t>(y) + glyph.top;
         pen += glyph.advance;
@@ -293,16 +213,16 @@ bool text_extent(const char* text, int length, int& width, int& height)
     }
     int64_t total = 0;
     for (int i = 0; i < length; ++i) {
-        total += glyph_for(*f, static_cast<uint8_t>(text[i])).advance;
+        total += font_glyph(*f, static_cast<uint8_t>(text[i])).advance;
     }
     width = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
-    height = f->line_height;
+    height = font_line_height(*f);
     return true;
 }
 
 void text_set_font_path(const char* path)
 {
-    font_path = path != nullptr ? path : default_font_path;
+    font_path = path != nullptr ? path : font_default_path;
     font.reset();
 }
 
