@@ -97,6 +97,7 @@ struct Backend {
 // The backends there are.
 extern const Backend sdl_backend;
 extern const Backend headless_backend;
+extern const Backend web_backend;  // in the browser build only
 
 // The running backend's tables (starting the default backend on first use).
 Drivers& drivers();

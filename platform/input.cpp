@@ -272,6 +272,14 @@ void input_mouse_button(int button, bool down)
     }
 }
 
+int32_t take_whole_part(double& carried, double amount)
+{
+    const double total = carried + amount;
+    const double whole = std::trunc(total);
+    carried = total - whole;
+    return static_cast<int32_t>(std::max(-2147483647.0, std::min(2147483647.0, whole)));
+}
+
 bool virtual_key_held(int virtual_key)
 {
     if (virtual_key <= 0) {

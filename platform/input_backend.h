@@ -44,5 +44,9 @@ void input_release_all();
 void input_mouse_move(int32_t dx, int32_t dy);
 void input_mouse_wheel(int32_t dz);
 void input_mouse_button(int button, bool down);
+// Movement that comes in fractions of a picture pixel or of a wheel unit (a scaled
+// window, a smooth wheel): the whole part of `carried` + `amount`, the rest kept in
+// `carried` for the next event, so slow movement still adds up.
+int32_t take_whole_part(double& carried, double amount);
 
 } // namespace platform

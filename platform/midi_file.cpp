@@ -1,6 +1,6 @@
 // Standard MIDI files: checking a song event by event for what the music engine's
 // player can take, and the music file reader (platform/audio.h) that reads songs from
-// disk.
+// disk. Both music engines use it: FluidSynth's natively, the page's in the browser.
 #include "platform/midi_file.h"
 
 #include <algorithm>

@@ -11,8 +11,13 @@ namespace platform {
 
 namespace {
 
-// Tried in this order when no backend is named.
+// Tried in this order when no backend is named; the first one shows a window. The
+// browser build has no SDL: the page is its window.
+#ifdef __EMSCRIPTEN__
+const Backend* const bootstrap[] = {&web_backend, &headless_backend};
+#else
 const Backend* const bootstrap[] = {&sdl_backend, &headless_backend};
+#endif
 
 Drivers running_drivers{};
 const Backend* running = nullptr;
@@ -123,6 +128,11 @@ const char* platform_backend_name()
 {
     drivers();
     return running->name;
+}
+
+const char* platform_window_backend()
+{
+    return bootstrap[0]->name;
 }
 
 void platform_set_present_options(const PresentOptions& options)

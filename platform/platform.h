@@ -3,6 +3,7 @@
 //
 //   sdl       a real window, display, input and audio device (what players get)
 //   headless  no window; virtual clock, injected input, audio pulled by the clock
+//   web       the browser build's page: canvas, HTML5 events, Web Audio
 //
 // The choice comes from platform_init's argument, else REEF_PLATFORM, else SDL when a
 // display can be opened. Every service works before platform_init: the first use
@@ -24,6 +25,8 @@ void platform_shutdown();
 // Name of the running backend (starting the default one if none runs; "default" when
 // no backend could start and the working defaults alone run).
 const char* platform_backend_name();
+// The backend that shows a window in this build: "sdl", or "web" in the browser build.
+const char* platform_window_backend();
 // Must be set before the display comes up.
 void platform_set_present_options(const PresentOptions& options);
 PresentOptions platform_present_options();

@@ -42,6 +42,7 @@ struct Run {
     size_t next_event = 0;
     std::FILE* trace = nullptr;
     KeyRecorder* recorder = nullptr;
+    long last_pass = 0;  // 0 until a pass has run
 };
 Run run;
 
@@ -59,6 +60,7 @@ void before_pass(long pass)
 
 bool after_pass(long pass)
 {
+    run.last_pass = pass;
     if (run.recorder != nullptr) {
         key_recorder_pass(*run.recorder, pass);
     }
@@ -198,7 +200,7 @@ const char* backend_for(const RunOptions& options)
         return "headless";
     }
     const char* named = std::getenv("REEF_PLATFORM");
-    return named != nullptr && *named != '\0' ? named : "sdl";
+    return named != nullptr && *named != '\0' ? named : platform::platform_window_backend();
 }
 
 // Opens what the options ask for; an empty result means everything is ready.
@@ -245,6 +247,15 @@ void close_session(Run& session)
 }
 
 } // namespace
+
+bool shell_trace_latest(std::FILE* out)
+{
+    if (run.program == nullptr || run.program->trace == nullptr || run.last_pass == 0 || out == nullptr) {
+        return false;
+    }
+    run.program->trace(out, run.last_pass);
+    return true;
+}
 
 int shell_run(int argc, char** argv, const ShellProgram& program)
 {
@@ -296,6 +307,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     shell_observer = ShellObserver{before_pass, after_pass};
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
     shell_observer = ShellObserver{nullptr, nullptr};
+    run.program = nullptr;
     close_session(run);
     if (!options.audio_file.empty() && !platform::headless::audio_capture_stop()) {
         std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());

@@ -80,12 +80,19 @@ struct ShellProgram {
     void (*trace)(std::FILE* out, long pass);
 };
 
+/// Writes the program's trace line for the latest pass (what `--trace` writes) to
+/// `out`, on any backend. The browser page reads the game's state through it.
+/// @param out Where the line goes.
+/// @return False when the program keeps no trace or no pass has run yet.
+bool shell_trace_latest(std::FILE* out);
+
 /// Reads the command line, starts the platform and runs the program through WinMain()
 /// with the requested session around it (key script, recording, screenshots, sound
 /// capture, trace, pass limit).
 ///
 /// The backend is the headless one with `--headless`, else the one `REEF_PLATFORM` names
-/// (`sdl` or `headless`), else `sdl`. Returns without running the program after
+/// (`sdl` or `headless`), else the build's window backend (`sdl`; `web` in the
+/// browser build). Returns without running the program after
 /// `--help` or `--version` (0), for a bad option or a file that cannot be read or
 /// written (2, after a message on stderr), when ShellProgram::start returns non-zero
 /// (its value), and when the backend cannot start (1, after "NAME: no display could be

@@ -1,7 +1,6 @@
 // SDL2 input: key, focus and mouse events from the window's pump become the shared key
 // and mouse state; game controllers are SDL joysticks, read when polled.
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "platform/display.h"
@@ -63,15 +62,6 @@ double points_per_picture_pixel(Uint32 window_id)
         picture_h = rect.bottom - rect.top;
     }
     return letterbox(picture_w, picture_h, pixels_w, pixels_h).scale * points_w / pixels_w;
-}
-
-// Takes the whole part out of `carried` + `amount`, keeping the rest for next time.
-int32_t whole_part(double& carried, double amount)
-{
-    const double total = carried + amount;
-    const double whole = std::trunc(total);
-    carried = total - whole;
-    return static_cast<int32_t>(std::max(-2147483647.0, std::min(2147483647.0, whole)));
 }
 
 void forget_partial_motion()
@@ -220,15 +210,15 @@ void input_event(const SDL_Event& event)
         break;
     case SDL_MOUSEMOTION: {
         const double scale = points_per_picture_pixel(event.motion.windowID);
-        const int32_t dx = whole_part(motion_left_x, event.motion.xrel / scale);
-        const int32_t dy = whole_part(motion_left_y, event.motion.yrel / scale);
+        const int32_t dx = take_whole_part(motion_left_x, event.motion.xrel / scale);
+        const int32_t dy = take_whole_part(motion_left_y, event.motion.yrel / scale);
         input_mouse_move(dx, dy);
         break;
     }
     case SDL_MOUSEWHEEL: {
         const double turned = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
                                                                                : event.wheel.preciseY;
-        input_mouse_wheel(whole_part(wheel_left, turned * wheel_notch));
+        input_mouse_wheel(take_whole_part(wheel_left, turned * wheel_notch));
         break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -1,0 +1,174 @@
+// The presenter: the picture goes through the palette into RGBA pixels, which are put
+// on the page's canvas (a canvas of the picture's size, scaled by the browser without
+// smoothing). At most one picture per animation frame: the browser shows no more.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <vector>
+
+#include "platform/blit.h"
+#include "platform/internal.h"
+#include "platform/web/web_internal.h"
+
+namespace platform {
+namespace web {
+namespace {
+
+constexpr uint32_t never = 0xFFFFFFFFu;
+
+std::vector<uint32_t> rgba;  // the picture as the canvas takes it: bytes R, G, B, A
+uint32_t rgba_palette[256] = {};
+uint32_t presented_in_frame = never;
+int canvas_width = 0;
+int canvas_height = 0;
+double shown_scale = 1.0;
+
+// A 0x00RRGGBB pixel as the canvas takes it: the bytes R, G, B, 255 in memory.
+uint32_t canvas_pixel(uint32_t xrgb)
+{
+    return 0xFF000000u | ((xrgb & 0xFF) << 16) | (xrgb & 0xFF00) | ((xrgb >> 16) & 0xFF);
+}
+
+EM_JS(void, put_picture, (const uint32_t* pixels, int width, int height), {
+    const canvas = Module.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+    }
+    const context = canvas.getContext('2d', {alpha: false});
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (Module.onPicture) {
+        Module.onPicture();
+    }
+});
+
+EM_JS(void, window_size, (double* width, double* height, double* pixel_ratio), {
+    HEAPF64[width >> 3] = window.innerWidth;
+    HEAPF64[height >> 3] = window.innerHeight;
+    HEAPF64[pixel_ratio >> 3] = window.devicePixelRatio || 1;
+});
+
+EM_JS(void, desktop_size_js, (int* width, int* height), {
+    HEAP32[width >> 2] = window.screen.width | 0;
+    HEAP32[height >> 2] = window.screen.height | 0;
+});
+
+EM_JS(void, set_canvas_css_size, (double width, double height), {
+    Module.canvas.style.width = width + 'px';
+    Module.canvas.style.height = height + 'px';
+});
+
+bool open()
+{
+    return true;
+}
+
+void close()
+{
+    rgba.clear();
+    rgba.shrink_to_fit();
+}
+
+bool set_mode(Window*, int width, int height, int, bool)
+{
+    canvas_width = width;
+    canvas_height = height;
+    layout_canvas();
+    return true;
+}
+
+void (*default_desktop_size)(int& width, int& height) = nullptr;
+
+void desktop_size(int& width, int& height)
+{
+    desktop_size_js(&width, &height);
+    if (width <= 0 || height <= 0) {
+        default_desktop_size(width, height);
+    }
+}
+
+bool ready_to_present()
+{
+    return animation_frames() != presented_in_frame;
+}
+
+void present(const Frame& frame)
+{
+    const size_t pixels = static_cast<size_t>(frame.area_width) * static_cast<size_t>(frame.area_height);
+    if (pixels == 0) {
+        return;
+    }
+    if (rgba.size() != pixels || frame.width != frame.area_width || frame.height != frame.area_height) {
+        rgba.assign(pixels, 0xFF000000u);
+    }
+    const int32_t pitch = frame.area_width * 4;
+    uint32_t* first = rgba.data() + static_cast<size_t>(frame.y) * static_cast<size_t>(frame.area_width) +
+                      static_cast<size_t>(frame.x);
+    if (frame.bpp == 8) {
+        // The shared conversion through a palette already in the canvas's byte order.
+        for (int i = 0; i < 256; ++i) {
+            rgba_palette[i] = canvas_pixel(frame.palette_rgb[i]);
+        }
+        blit::indexed_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, rgba_palette);
+    } else {
+        blit::rgb16_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, frame.format_555);
+        for (int y = 0; y < frame.height; ++y) {
+            uint32_t* row = first + static_cast<size_t>(y) * static_cast<size_t>(frame.area_width);
+            for (int x = 0; x < frame.width; ++x) {
+                row[x] = canvas_pixel(row[x]);
+            }
+        }
+    }
+    if (frame.area_width != canvas_width || frame.area_height != canvas_height) {
+        canvas_width = frame.area_width;
+        canvas_height = frame.area_height;
+        layout_canvas();
+    }
+    put_picture(rgba.data(), frame.area_width, frame.area_height);
+    presented_in_frame = animation_frames();
+}
+
+void wait_vblank()
+{
+    wait_for_animation_frame();
+}
+
+} // namespace
+
+void layout_canvas()
+{
+    double width = 0.0;
+    double height = 0.0;
+    double ratio = 1.0;
+    window_size(&width, &height, &ratio);
+    if (canvas_width <= 0 || canvas_height <= 0 || width <= 0.0 || height <= 0.0 || ratio <= 0.0) {
+        return;
+    }
+    // Placed as every presenter places its picture, in the device pixels of the screen.
+    const Letterbox box = letterbox(canvas_width, canvas_height, static_cast<int>(width * ratio),
+                                    static_cast<int>(height * ratio));
+    shown_scale = box.scale / ratio;
+    set_canvas_css_size(canvas_width * shown_scale, canvas_height * shown_scale);
+}
+
+double css_pixels_per_picture_pixel()
+{
+    return shown_scale > 0.0 ? shown_scale : 1.0;
+}
+
+void fill_display_driver(DisplayDriver& driver)
+{
+    // Row pitch and 16-bit format stay the defaults'.
+    default_desktop_size = driver.desktop_size;
+    driver.open = open;
+    driver.close = close;
+    driver.set_mode = set_mode;
+    driver.desktop_size = desktop_size;
+    driver.ready_to_present = ready_to_present;
+    driver.present = present;
+    driver.wait_vblank = wait_vblank;
+}
+
+} // namespace web
+} // namespace platform

@@ -1,0 +1,61 @@
+// The page is the one window: its title is the window's, closing the tab ends the
+// program with the page. The pump is where a pass that did not wait gives the browser
+// its turn, once per animation frame, so still screens cost one pass per refresh.
+#include <emscripten.h>
+
+#include "platform/internal.h"
+#include "platform/web/web_internal.h"
+
+namespace platform {
+namespace web {
+namespace {
+
+uint32_t turns_at_last_pump = 0;
+
+EM_JS(void, set_title, (const char* title), {
+    document.title = UTF8ToString(title);
+});
+
+EM_JS(void, set_cursor, (int show), {
+    Module.canvas.style.cursor = show ? 'auto' : 'none';
+});
+
+bool create(Window* window)
+{
+    set_title(window->title.c_str());
+    return true;
+}
+
+void destroy(Window*) {}
+
+void pump()
+{
+    if (turns_given() == turns_at_last_pump) {
+        wait_for_animation_frame();
+    }
+    turns_at_last_pump = turns_given();
+}
+
+void show_cursor(bool show)
+{
+    set_cursor(show ? 1 : 0);
+}
+
+void move(Window*, int, int)
+{
+    // The page stays where the browser put it.
+}
+
+} // namespace
+
+void fill_window_driver(WindowDriver& driver)
+{
+    driver.create = create;
+    driver.destroy = destroy;
+    driver.pump = pump;
+    driver.show_cursor = show_cursor;
+    driver.move = move;
+}
+
+} // namespace web
+} // namespace platform
