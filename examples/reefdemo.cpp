@@ -23,7 +23,8 @@ const DemoScene* const scenes[] = {&palette_scene, &input_scene, &sprites_scene,
 constexpr int scene_count = sizeof scenes / sizeof scenes[0];
 
 int frames_per_scene = 200;
-// Without a display the scenes go round until the runner stops the program.
+// Without a display, and on a web page (which has nowhere to go back to), the scenes go
+// round until the program is stopped.
 bool scenes_go_round = false;
 
 int scene_index = -1;
@@ -67,7 +68,8 @@ int Game_Init(void*, int)
         return 0;
     }
     platform::window_show_cursor(false);
-    scenes_go_round = std::strcmp(platform::platform_backend_name(), "headless") == 0;
+    const char* const backend = platform::platform_backend_name();
+    scenes_go_round = std::strcmp(backend, "headless") == 0 || std::strcmp(backend, "web") == 0;
     start_scene(0);
     return 1;
 }

@@ -1,0 +1,250 @@
+// Browser tests of the pages in build-web/site (scripts/web build makes them): headless
+// Chromium, driven through puppeteer-core, loads the game and the demo as a person
+// would and checks what they show and play. The game's state is read through the page's
+// hook, window.reef.state(), the same JSON line as the game's --trace.
+'use strict';
+
+const assert = require('node:assert');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+const {after, before, describe, it} = require('node:test');
+
+const root = path.resolve(__dirname, '../..');
+const puppeteer = require(path.join(root, 'web/node_modules/puppeteer-core'));
+const site = path.join(root, 'build-web/site');
+const nativeBuild = process.env.REEF_NATIVE_BUILD || path.join(root, 'build');
+const wait = 30000;  // generous: the machines are shared and slow at times
+
+// The game's screen codes, from the game itself rather than restated here.
+const contract = JSON.parse(childProcess.execFileSync(path.join(nativeBuild, 'app/reefdiver'), ['--print-contract']));
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const {port} = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+async function waitForServer(port) {
+  for (let tries = 0; tries < 200; ++tries) {
+    const answered = await new Promise(resolve => {
+      const socket = net.connect(port, '127.0.0.1', () => {
+        socket.end();
+        resolve(true);
+      });
+      socket.on('error', () => resolve(false));
+    });
+    if (answered) {
+      return;
+    }
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+  throw new Error(`the page server on port ${port} never answered`);
+}
+
+// An 8-bit BMP as RGB bytes, top row first (as the game's generated pictures are).
+function readBmpRgb(file) {
+  const bytes = fs.readFileSync(file);
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  assert.strictEqual(bytes.readUInt16LE(28), 8, `${file} is not an 8-bit picture`);
+  const paletteAt = 14 + bytes.readUInt32LE(14);
+  const pitch = (width + 3) & ~3;
+  const rgb = Buffer.alloc(width * Math.abs(height) * 3);
+  for (let y = 0; y < Math.abs(height); ++y) {
+    const row = height > 0 ? Math.abs(height) - 1 - y : y;
+    for (let x = 0; x < width; ++x) {
+      const index = bytes[offset + row * pitch + x];
+      const entry = paletteAt + index * 4;
+      const at = (y * width + x) * 3;
+      rgb[at] = bytes[entry + 2];
+      rgb[at + 1] = bytes[entry + 1];
+      rgb[at + 2] = bytes[entry];
+    }
+  }
+  return {width, height: Math.abs(height), rgb};
+}
+
+let server = null;
+let browser = null;
+let base = '';
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no pages: run scripts/web build first');
+  const port = await freePort();
+  server = childProcess.spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+                              {stdio: 'ignore'});
+  await waitForServer(port);
+  base = `http://127.0.0.1:${port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.REEF_CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'reef-chromium-')),
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--window-size=1280,1024'],
+  });
+});
+
+after(async () => {
+  if (browser !== null) {
+    await browser.close();
+  }
+  if (server !== null) {
+    server.kill();
+  }
+});
+
+// A page with every console error and page error it meets collected.
+async function openPage(file) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 960});
+  const problems = [];
+  const lines = [];
+  page.on('console', message => {
+    lines.push(message.text());
+    if (message.type() === 'error') {
+      problems.push(`console: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', error => problems.push(`page: ${error.message}`));
+  page.on('requestfailed', request => problems.push(`request: ${request.url()} ${request.failure().errorText}`));
+  await page.goto(base + file);
+  await page.waitForFunction(() => window.reef && window.reef.firstPictureAt !== null, {timeout: wait});
+  return {page, problems, lines};
+}
+
+function canvasRgb(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = [];
+    for (let i = 0; i < rgba.length; i += 4) {
+      rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    return {width: canvas.width, height: canvas.height, rgb};
+  });
+}
+
+// Polls a condition of this process (what the page logged, say) until it holds.
+async function until(condition, what) {
+  const deadline = Date.now() + wait;
+  while (!condition()) {
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${what}`);
+    }
+    await new Promise(resolve => setTimeout(resolve, 20));
+  }
+}
+
+function waitForState(page, test, argument) {
+  return page.waitForFunction(test, {timeout: wait}, argument);
+}
+
+// Holds a key until the game has seen it (it reads the keys once a pass), then lets go.
+async function holdUntil(page, key, test, argument) {
+  await page.keyboard.down(key);
+  await waitForState(page, test, argument);
+  await page.keyboard.up(key);
+}
+
+function onScreen(screen) {
+  return reef.state().screen === screen;
+}
+
+describe('the game page', () => {
+  it('shows the title, leaves it with Space and Enter, moves the diver, plays sound, logs no error', async () => {
+    const {page, problems} = await openPage('index.html');
+    const screens = contract.screens;
+
+    // The title as the native game shows it: the title picture through its palette.
+    await waitForState(page, title => { const s = reef.state(); return s && s.screen === title; }, screens.title);
+    const shown = await canvasRgb(page);
+    const title = readBmpRgb(path.join(nativeBuild, 'data/Graphics/OCEANBACK4.BMP'));
+    assert.deepStrictEqual([shown.width, shown.height], [title.width, title.height]);
+    let differing = 0;
+    for (let i = 0; i < title.rgb.length; ++i) {
+      differing += shown.rgb[i] === title.rgb[i] ? 0 : 1;
+    }
+    assert.strictEqual(differing, 0, 'the canvas is not the title picture');
+    assert.strictEqual(await page.evaluate(() => reef.audio.state), 'waiting for a key');
+    assert.ok(await page.evaluate(() => !document.getElementById('sound-note').hidden), 'the page does not ask for a key');
+
+    // The first key starts the sound; Space leaves the title, Enter the instructions.
+    await holdUntil(page, 'Space', onScreen, screens.instructions);
+    await page.waitForFunction(() => reef.audio.state === 'running' && reef.audio.frames > 0, {timeout: wait});
+    assert.ok(await page.evaluate(() => document.getElementById('sound-note').hidden));
+    await holdUntil(page, 'Enter', onScreen, screens.play);
+
+    // A held arrow key moves the diver to the right, and the round's sound is heard.
+    const start = await page.evaluate(() => reef.state().diver.x);
+    await page.keyboard.down('ArrowRight');
+    await waitForState(page, from => reef.state().diver.x >= from + 40, start);
+    await page.keyboard.up('ArrowRight');
+    await page.waitForFunction(() => reef.audio.peak > 1000, {timeout: wait});
+
+    // Keys the game uses do not scroll the page.
+    assert.strictEqual(await page.evaluate(() => window.scrollY), 0);
+    assert.deepStrictEqual(problems, []);
+    assert.deepStrictEqual(await page.evaluate(() => reef.errors.concat(reef.stderr)), []);
+    await page.close();
+  });
+
+  it('lets go of held keys when the page loses focus', async () => {
+    const {page, problems} = await openPage('index.html');
+    await holdUntil(page, 'Space', onScreen, contract.screens.instructions);
+    await holdUntil(page, 'Enter', onScreen, contract.screens.play);
+    await page.keyboard.down('ArrowRight');
+    const start = await page.evaluate(() => reef.state().diver.x);
+    await waitForState(page, from => reef.state().diver.x > from, start);
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    // Once released, the diver stays where it is for good.
+    await page.waitForFunction(() => {
+      const x = reef.state().diver.x;
+      return new Promise(resolve => setTimeout(() => resolve(reef.state().diver.x === x), 500));
+    }, {timeout: wait});
+    await page.keyboard.up('ArrowRight');
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe('the demo page', () => {
+  it('shows each scene, stepping with Page Down and going round', async () => {
+    const {page, problems, lines} = await openPage('demo.html');
+    const sceneLines = () => lines.filter(line => line.startsWith('reefdemo: '));
+    await until(() => sceneLines().length >= 1, 'the first scene');
+    const seen = [sceneLines()[0]];
+    for (let step = 0; step < 20 && (seen.length < 2 || seen[seen.length - 1] !== seen[0]); ++step) {
+      const before = sceneLines().length;
+      await page.keyboard.down('PageDown');
+      await until(() => sceneLines().length > before, 'the scene after Page Down');
+      await page.keyboard.up('PageDown');
+      seen.push(sceneLines()[sceneLines().length - 1]);
+      // Every scene draws something within a second or two.
+      await page.waitForFunction(() => {
+        const canvas = document.getElementById('canvas');
+        const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let i = 0; i < rgba.length; i += 4) {
+          if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 0) {
+            return true;
+          }
+        }
+        return false;
+      }, {timeout: wait});
+    }
+    const scenes = seen.slice(0, -1);
+    assert.strictEqual(seen[seen.length - 1], seen[0], `the scenes did not go round: ${seen.join(', ')}`);
+    assert.strictEqual(new Set(scenes).size, scenes.length, `a scene came twice: ${seen.join(', ')}`);
+    assert.ok(scenes.length >= 7, `only ${scenes.length} scenes: ${scenes.join(', ')}`);
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+  });
+});
