@@ -14,116 +14,16 @@
 #include "app/game.h"
 #include "shell/shell.h"
 #include "bench/support/bench_support.h"
+#include "bench/support/play_frame.h"
 #include "platform/blit.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr int sprite_count = 9;
-
-struct Sprite {
-    int width;
-    int height;
-    int x;
-    int y;
-};
-
-// Where the nine sprites of a typical frame are: the diver, six barrels, bubble, token.
-const Sprite sprites[sprite_count] = {
-    {56, 72, 200, 200}, {72, 84, 40, 60},   {72, 84, 300, 120}, {72, 84, 560, -30}, {72, 84, 120, 300},
-    {72, 84, 420, 250}, {72, 84, 600, 400}, {72, 84, 250, 10},  {72, 84, 480, 100},
-};
-
-void draw_sprite_frame(uint8_t* pixels, int pitch, int width, int height, int colour)
-{
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x + 0.5 - width / 2.0) / (width / 2.0 * 0.874);
-            const double dy = (y + 0.5 - height / 2.0) / (height / 2.0 * 0.874);
-            pixels[y * pitch + x] = dx * dx + dy * dy <= 1.0 ? static_cast<uint8_t>(colour + (x + y) % 7) : 0;
-        }
-    }
-}
-
-void draw_background(uint8_t* pixels, int pitch)
-{
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            // Water shading down the screen, a reef of index 29 along the bottom.
-            const bool reef = y > 430 - ((x * 7) % 40);
-            pixels[y * pitch + x] = reef ? 29 : static_cast<uint8_t>(40 + y / 20 + (x / 64) % 3);
-        }
-    }
-}
-
-// --- The library's frame ------------------------------------------------------------
-
-struct ReefFrame {
-    ReefFrame()
-    {
-        reef_bench::start_display();
-        Create_Bitmap(&background, 0, 0, 640, 480, 8);
-        draw_background(background.buffer, 640);
-        background.attr |= BITMAP_LOADED;
-        for (int i = 0; i < sprite_count; ++i) {
-            const Sprite& s = sprites[i];
-            Create_BOB(&bobs[i], s.x, s.y, s.width, s.height, 1, BOB_VISIBLE | BOB_MULTI_FRAME, DDSCAPS_SYSTEMMEMORY,
-                       0, 8);
-            int pitch = 0;
-            uint8_t* pixels = DDraw_Lock_Surface(bobs[i].frames[0], &pitch);
-            draw_sprite_frame(pixels, pitch, s.width, s.height, 100 + i * 10);
-            DDraw_Unlock_Surface(bobs[i].frames[0]);
-        }
-        for (int i = 0; i < 256; ++i) {
-            colours[i] = static_cast<uint32_t>(i * 0x010101);
-        }
-        shown.resize(640 * 480);
-    }
-
-    // The play frame's work, in its order, and the presenter's conversion to 32 bits.
-    void run(int frame)
-    {
-        DDraw_Fill_Surface(lpddsback, 0);
-        DDraw_Lock_Back_Surface();
-        Draw_Bitmap(&background, back_buffer, back_lpitch, 0);
-        DDraw_Unlock_Back_Surface();
-        for (int i = 0; i < sprite_count; ++i) {
-            BOB_TYP& bob = bobs[i];
-            DDraw_Lock_Back_Surface();
-            const int x = static_cast<int>(bob.x);
-            const int y = static_cast<int>(bob.y);
-            hits += Color_Scan(x + 16, y + 16, x + bob.width - 16, y + bob.height - 16, 29, 29, back_buffer,
-                               back_lpitch);
-            DDraw_Unlock_Back_Surface();
-            Draw_BOB(&bob, lpddsback);
-        }
-        PALETTEENTRY glow{0, static_cast<uint8_t>(frame * 5), 0, PC_NOCOLLAPSE};
-        Set_Palette_Entry(29, &glow);
-        std::snprintf(text, sizeof text, "Score : %d", frame);
-        Draw_Text_GDI(text, 300, 0, COLORREF{0x00FF00}, lpddsback);
-        std::snprintf(text, sizeof text, "Bubble Shield : %d", 9);
-        Draw_Text_GDI(text, 35, 0, COLORREF{0x00FF00}, lpddsback);
-        std::snprintf(text, sizeof text, "High Score : %d", 120);
-        Draw_Text_GDI(text, 450, 0, COLORREF{0x00FF00}, lpddsback);
-        DDraw_Flip();
-        int pitch = 0;
-        const uint8_t* pixels = DDraw_Lock_Surface(lpddsprimary, &pitch);
-        platform::blit::indexed_to_xrgb(shown.data(), 640 * 4, pixels, pitch, 640, 480, colours);
-        DDraw_Unlock_Surface(lpddsprimary);
-    }
-
-    BITMAP_IMAGE_TYP background{};
-    BOB_TYP bobs[sprite_count]{};
-    uint32_t colours[256];
-    std::vector<uint32_t> shown;
-    char text[80] = {};
-    int hits = 0;
-};
-
 void play_frame_reef(benchmark::State& state)
 {
-    static ReefFrame frame;
+    static reef_bench::ReefFrame frame = (reef_bench::start_display(), reef_bench::ReefFrame());
     int n = 0;
     for (auto _ : state) {
         frame.run(++n);
@@ -133,6 +33,8 @@ void play_frame_reef(benchmark::State& state)
 BENCHMARK(play_frame_reef)->Name("play_frame/reef");
 
 // --- The same frame with SDL2's calls ----------------------------------------------
+
+using namespace reef_bench;
 
 struct SdlFrame : reef_bench::SdlSurfaces8 {
     SdlFrame()

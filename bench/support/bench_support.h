@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/bench_display.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -29,17 +30,6 @@ inline void draw_frame(uint8_t* pixels, int pitch)
             pixels[y * pitch + x] = dx * dx + dy * dy <= 1.0 ? static_cast<uint8_t>(1 + (x * 7 + y * 3) % 200) : 0;
         }
     }
-}
-
-// The library's 640x480x8 display on the headless backend (whose rows are padded),
-// brought up once per program.
-inline void start_display()
-{
-    static const bool started = [] {
-        platform::platform_init("headless");
-        return shell_open_main_window("bench") != nullptr && DDraw_Init(640, 480, 8, 0) == 1;
-    }();
-    (void)started;
 }
 
 // The floor of loading a file: opening it and reading all of its `size` bytes into a
