@@ -201,15 +201,18 @@ describe('the game page', () => {
     const {page, problems} = await openPage('index.html');
     await holdUntil(page, 'Space', onScreen, contract.screens.instructions);
     await holdUntil(page, 'Enter', onScreen, contract.screens.play);
-    await page.keyboard.down('ArrowRight');
     const start = await page.evaluate(() => reef.state().diver.x);
-    await waitForState(page, from => reef.state().diver.x > from, start);
+    await page.keyboard.down('ArrowRight');
+    await waitForState(page, from => reef.state().diver.x >= from + 10, start);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-    // Once released, the diver stays where it is for good.
+    // Released, the diver stops at once and stays, far from the edge a held key would
+    // take it to.
     await page.waitForFunction(() => {
       const x = reef.state().diver.x;
       return new Promise(resolve => setTimeout(() => resolve(reef.state().diver.x === x), 500));
     }, {timeout: wait});
+    const stopped = await page.evaluate(() => reef.state().diver.x);
+    assert.ok(stopped < start + 150, `the diver swam on to ${stopped} after the page lost focus`);
     await page.keyboard.up('ArrowRight');
     assert.deepStrictEqual(problems, []);
     await page.close();
