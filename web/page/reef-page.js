@@ -113,7 +113,7 @@ function reefStartPage(options) {
   }
 
   async function startAudio() {
-    if (audioContext !== null || reef.module === null) {
+    if (audioContext !== null || reef.module === null || reef.ended) {
       return;
     }
     try {
@@ -144,6 +144,9 @@ function reefStartPage(options) {
       reef.audio.state = 'running';
       $('sound-note').hidden = true;
     } catch (error) {
+      if (reef.ended) {
+        return;  // the program quit while the output was starting, and closed it
+      }
       reef.audio.state = `failed: ${error.message}`;
       $('sound-note').textContent = `No sound: ${error.message}`;
       console.warn(`reef: no sound (${error.message})`);
@@ -198,6 +201,7 @@ function reefStartPage(options) {
       reef.ended = true;
       $('ended-text').textContent = `${options.title} has ended.`;
       $('ended').hidden = false;
+      $('sound-note').hidden = true;
       if (audioContext !== null) {
         audioContext.close();
       }
