@@ -197,6 +197,28 @@ describe('the game page', () => {
     await page.close();
   });
 
+  it('switches to full screen and back with Alt+Enter, the picture in whole multiples', async () => {
+    const {page, problems} = await openPage('index.html');
+    const altEnter = async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    };
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'), {timeout: wait});
+    // The canvas is shown at a whole multiple of 640x480 (in device pixels) that fits.
+    await page.waitForFunction(() => {
+      const ratio = devicePixelRatio || 1;
+      const scale = Math.floor(Math.min(innerWidth * ratio / 640, innerHeight * ratio / 480)) / ratio;
+      const canvas = document.getElementById('canvas');
+      return scale > 0 && canvas.style.width === `${640 * scale}px` && canvas.style.height === `${480 * scale}px`;
+    }, {timeout: wait});
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement === null, {timeout: wait});
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+  });
+
   it('lets go of held keys when the page loses focus', async () => {
     const {page, problems} = await openPage('index.html');
     await holdUntil(page, 'Space', onScreen, contract.screens.instructions);
