@@ -1,7 +1,7 @@
 // The music engine's synth in the page: js-synthesizer's FluidSynth (its libfluidsynth
 // build, loaded before this file) with the same General MIDI soundfont and settings as
-// the native engine. The program's music engine (platform/web/web_music_engine.cpp)
-// calls the methods below from inside its mixer; everything here is synchronous.
+// the native engine. The program's music engine calls the methods below from inside its
+// mixer, through platform/web/web_music_synth.cpp; everything here is synchronous.
 'use strict';
 
 class ReefMusic {
