@@ -1,11 +1,10 @@
-// PNG files without libpng, which the browser build does not have: the rows go into
-// stored (uncompressed) deflate blocks. Larger files, the same pictures.
+// PNG files without libpng, which the browser build does not have (platform/png_writer.h):
+// the rows go into stored (uncompressed) deflate blocks. Larger files, the same pictures.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/png_writer.h"
 
 namespace platform {
@@ -49,22 +48,25 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 } // namespace
 
-bool write_png(const char* path, const uint8_t* rgb, int width, int height)
+bool write_png_file(const char* path, const uint8_t* pixels, int width, int height, int channels)
 {
-    if (path == nullptr || rgb == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (channels != 3 && channels != 4)) {
         return false;
     }
     std::vector<uint8_t> header;
     put32(header, static_cast<uint32_t>(width));
     put32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    // 8 bits, RGB or RGBA, deflate, no filter, no interlace.
+    header.insert(header.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
 
     // The image data: each row a filter byte (none) and its pixels, in zlib's stored blocks.
     std::vector<uint8_t> raw;
-    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), rgb + static_cast<size_t>(y) * row_bytes, rgb + static_cast<size_t>(y + 1) * row_bytes);
+        raw.insert(raw.end(), pixels + static_cast<size_t>(y) * row_bytes,
+                   pixels + static_cast<size_t>(y + 1) * row_bytes);
     }
     std::vector<uint8_t> zlib = {0x78, 0x01};
     uint32_t a = 1;
@@ -99,17 +101,6 @@ bool write_png(const char* path, const uint8_t* rgb, int width, int height)
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     return std::fclose(out) == 0 && written;
-}
-
-bool capture_png(const char* path)
-{
-    int width = 0;
-    int height = 0;
-    if (!display_visible_size(width, height)) {
-        return false;
-    }
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    return display_capture(rgb.data(), width, height) && write_png(path, rgb.data(), width, height);
 }
 
 } // namespace platform
