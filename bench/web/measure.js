@@ -6,41 +6,13 @@
 
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
-const os = require('node:os');
 const path = require('node:path');
 
-const root = path.resolve(__dirname, '../..');
-const puppeteer = require(path.join(root, 'web/node_modules/puppeteer-core'));
-const site = path.join(root, 'build-web/site');
-const nativeBuild = process.env.REEF_NATIVE_BUILD || path.join(root, 'build');
+const {gameContract, launchChromium, nativeBuild, serveSite} = require('../../web/browser.js');
+
 const rounds = Number(process.env.ROUNDS || 5);
 const timeout = 60000;
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const {port} = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on('error', reject);
-  });
-}
-
-async function waitForServer(port) {
-  for (let tries = 0; tries < 200; ++tries) {
-    const answered = await new Promise(resolve => {
-      const socket = net.connect(port, '127.0.0.1', () => resolve(socket.end() || true));
-      socket.on('error', () => resolve(false));
-    });
-    if (answered) {
-      return;
-    }
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
-  throw new Error('the page server never answered');
-}
+const screens = gameContract().screens;
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const megabytes = bytes => (bytes / 1e6).toFixed(2);
@@ -97,9 +69,9 @@ async function peakMemory(browser, base) {
   const {page} = await freshPage(browser);
   await page.goto(base + 'index.html');
   await page.waitForFunction(() => window.reef && window.reef.firstPictureAt !== null, {timeout});
-  for (const key of ['Space', 'Enter']) {
+  for (const [key, leaving] of [['Space', screens.title], ['Enter', screens.instructions]]) {
     await page.keyboard.down(key);
-    await page.waitForFunction(k => reef.state().screen !== (k === 'Space' ? 35 : 15), {timeout}, key);
+    await page.waitForFunction(screen => reef.state().screen !== screen, {timeout}, leaving);
     await page.keyboard.up(key);
   }
   // Ten seconds of play, swimming about, with sound and music.
@@ -141,18 +113,11 @@ function nativeFrame() {
 }
 
 (async () => {
-  const port = await freePort();
-  const server = childProcess.spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], {stdio: 'ignore'});
-  const browser = await puppeteer.launch({
-    executablePath: process.env.REEF_CHROMIUM || '/usr/bin/chromium',
-    headless: 'new',
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'reef-chromium-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--window-size=1280,1024'],
-  });
+  const served = await serveSite();
+  let browser = null;
   try {
-    await waitForServer(port);
-    const base = `http://127.0.0.1:${port}/`;
+    browser = await launchChromium();
+    const base = served.base;
     const weight = await pageWeight(browser, base);
     const titles = await timeToTitle(browser, base);
     const memory = await peakMemory(browser, base);
@@ -180,8 +145,10 @@ function nativeFrame() {
     }
     console.log(`\nplay frame pairs (µs, native / wasm): ${pairs.map(p => `${p.native.toFixed(1)}/${p.wasm.toFixed(1)}`).join('  ')}`);
   } finally {
-    await browser.close();
-    server.kill();
+    if (browser !== null) {
+      await browser.close();
+    }
+    served.stop();
   }
 })().catch(error => {
   console.error(error);

@@ -5,49 +5,16 @@
 'use strict';
 
 const assert = require('node:assert');
-const childProcess = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
-const os = require('node:os');
 const path = require('node:path');
 const {after, before, describe, it} = require('node:test');
 
-const root = path.resolve(__dirname, '../..');
-const puppeteer = require(path.join(root, 'web/node_modules/puppeteer-core'));
-const site = path.join(root, 'build-web/site');
-const nativeBuild = process.env.REEF_NATIVE_BUILD || path.join(root, 'build');
+const {gameContract, launchChromium, nativeBuild, serveSite, site} = require('../../web/browser.js');
+
 const wait = 30000;  // generous: the machines are shared and slow at times
 
 // The game's screen codes, from the game itself rather than restated here.
-const contract = JSON.parse(childProcess.execFileSync(path.join(nativeBuild, 'app/reefdiver'), ['--print-contract']));
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const {port} = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on('error', reject);
-  });
-}
-
-async function waitForServer(port) {
-  for (let tries = 0; tries < 200; ++tries) {
-    const answered = await new Promise(resolve => {
-      const socket = net.connect(port, '127.0.0.1', () => {
-        socket.end();
-        resolve(true);
-      });
-      socket.on('error', () => resolve(false));
-    });
-    if (answered) {
-      return;
-    }
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
-  throw new Error(`the page server on port ${port} never answered`);
-}
+const contract = gameContract();
 
 // An 8-bit BMP as RGB bytes, top row first (as the game's generated pictures are).
 function readBmpRgb(file) {
@@ -73,32 +40,23 @@ function readBmpRgb(file) {
   return {width, height: Math.abs(height), rgb};
 }
 
-let server = null;
+let served = null;
 let browser = null;
 let base = '';
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no pages: run scripts/web build first');
-  const port = await freePort();
-  server = childProcess.spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
-                              {stdio: 'ignore'});
-  await waitForServer(port);
-  base = `http://127.0.0.1:${port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.REEF_CHROMIUM || '/usr/bin/chromium',
-    headless: 'new',
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'reef-chromium-')),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--window-size=1280,1024'],
-  });
+  served = await serveSite();
+  base = served.base;
+  browser = await launchChromium();
 });
 
 after(async () => {
   if (browser !== null) {
     await browser.close();
   }
-  if (server !== null) {
-    server.kill();
+  if (served !== null) {
+    served.stop();
   }
 });
 
