@@ -59,11 +59,6 @@ EM_JS(void, set_canvas_css_size, (double width, double height), {
     Module.canvas.style.height = height + 'px';
 });
 
-bool open()
-{
-    return true;
-}
-
 void close()
 {
     rgba.clear();
@@ -159,9 +154,8 @@ double css_pixels_per_picture_pixel()
 
 void fill_display_driver(DisplayDriver& driver)
 {
-    // Row pitch and 16-bit format stay the defaults'.
+    // Opening, row pitch and 16-bit format stay the defaults'.
     default_desktop_size = driver.desktop_size;
-    driver.open = open;
     driver.close = close;
     driver.set_mode = set_mode;
     driver.desktop_size = desktop_size;

@@ -26,8 +26,6 @@ bool create(Window* window)
     return true;
 }
 
-void destroy(Window*) {}
-
 void pump()
 {
     if (turns_given() == turns_at_last_pump) {
@@ -41,20 +39,14 @@ void show_cursor(bool show)
     set_cursor(show ? 1 : 0);
 }
 
-void move(Window*, int, int)
-{
-    // The page stays where the browser put it.
-}
-
 } // namespace
 
 void fill_window_driver(WindowDriver& driver)
 {
+    // Closing and moving keep the defaults': the page stays where the browser put it.
     driver.create = create;
-    driver.destroy = destroy;
     driver.pump = pump;
     driver.show_cursor = show_cursor;
-    driver.move = move;
 }
 
 } // namespace web
