@@ -104,7 +104,8 @@ bool platform_init(const char* backend_name)
                 return start(backend);
             }
         }
-        std::fprintf(stderr, "reef: unknown platform backend \"%s\" (try sdl or headless)\n", wanted);
+        std::fprintf(stderr, "reef: unknown platform backend \"%s\" (try %s or headless)\n", wanted,
+                     bootstrap[0]->name);
         return false;
     }
     for (const Backend* backend : bootstrap) {

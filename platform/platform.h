@@ -6,7 +6,7 @@
 //   web       the browser build's page: canvas, HTML5 events, Web Audio
 //
 // The choice comes from platform_init's argument, else REEF_PLATFORM, else SDL when a
-// display can be opened. Every service works before platform_init: the first use
+// display can be opened (the page in the browser build), else headless. Every service works before platform_init: the first use
 // starts the default backend, so callers never test for "no backend".
 #pragma once
 
@@ -18,7 +18,7 @@ struct PresentOptions {
     int scale;      // window size as a multiple of the picture (0: choose)
 };
 
-// Starts the named backend ("sdl", "headless"; null: the default). False with a message
+// Starts the named backend ("sdl" or "web", "headless"; null: the default). False with a message
 // on stderr when it cannot start. A running backend is shut down first.
 bool platform_init(const char* backend_name);
 void platform_shutdown();
