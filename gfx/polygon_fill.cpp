@@ -2,12 +2,12 @@
 // outline toward lower vertex indices and one toward higher, and every scan line is
 // filled between them. Spans and edge pixels are limited to the clip rectangle, so a
 // polygon partly off the screen is cut row by row and never written past the buffer.
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
+#include "gfx/truncate.h"
 
 namespace {
 
@@ -18,16 +18,7 @@ constexpr float coordinate_limit = 16777216.0f;
 
 int whole(float value)
 {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value > coordinate_limit) {
-        return static_cast<int>(coordinate_limit);
-    }
-    if (value < -coordinate_limit) {
-        return -static_cast<int>(coordinate_limit);
-    }
-    return static_cast<int>(value);
+    return gfx::truncate_within(value, coordinate_limit);
 }
 
 // A vertex's screen position: local coordinate plus origin, summed as floats, truncated.

@@ -8,27 +8,17 @@
 #include "gfx/cell_copy.h"
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
+#include "gfx/truncate.h"
 
 namespace {
 
 constexpr int32_t sequence_end = -1;
 
-// Truncates toward zero as a plain cast does, but keeps a sprite that has drifted
-// absurdly far (or to NaN) well inside int range, so neither the conversion nor the
-// width of the rectangle it makes can overflow.
+// A sprite that has drifted absurdly far (or to NaN) is kept at 2^29 pixels, well inside
+// int range, so the width of the rectangle it makes cannot overflow.
 int32_t truncate_position(float value)
 {
-    constexpr float limit = 536870912.0f;
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value > limit) {
-        return static_cast<int32_t>(limit);
-    }
-    if (value < -limit) {
-        return -static_cast<int32_t>(limit);
-    }
-    return static_cast<int32_t>(value);
+    return gfx::truncate_within(value, 536870912.0f);
 }
 
 // The frame that would be drawn, or null when `cur_frame` names no created frame.
