@@ -83,6 +83,24 @@ void speed_up()
     }
 }
 
+// A pick-up falls and animates like a barrel, but reaching the reef costs nothing; caught,
+// it brings what `caught` does. Either way it goes back to the top.
+void drop_pickup(BOB_TYP& pickup, void (*caught)())
+{
+    Move_BOB(&pickup);
+    Animate_BOB(&pickup);
+    DDraw_Lock_Back_Surface();
+    if (touches_obstacle(pickup)) {
+        respawn(pickup);
+    }
+    if (Collision_BOBS(&pickup, &swimguy) == 1) {
+        respawn(pickup);
+        caught();
+    }
+    DDraw_Unlock_Back_Surface();
+    Draw_BOB(&pickup, lpddsback);
+}
+
 void end_round()
 {
     DSound_Play(wav_ids[1], 0, 0, 0, 0);
@@ -167,32 +185,11 @@ void play_frame(PALETTEENTRY& glow, int& glow_dx, int& player_moving)
     drop_barrels(nukebarrels, 3, 10);
     drop_barrels(oilbarrels, 1, 5);
 
-    Move_BOB(&bubbleup);
-    Animate_BOB(&bubbleup);
-    DDraw_Lock_Back_Surface();
-    if (touches_obstacle(bubbleup)) {
-        respawn(bubbleup);
-    }
-    if (Collision_BOBS(&bubbleup, &swimguy) == 1) {
-        respawn(bubbleup);
+    drop_pickup(bubbleup, [] {
         LifeSheild += 2;
         DSound_Play(wav_ids[0], 0, 0, 0, 0);
-    }
-    DDraw_Unlock_Back_Surface();
-    Draw_BOB(&bubbleup, lpddsback);
-
-    Move_BOB(&getall);
-    Animate_BOB(&getall);
-    DDraw_Lock_Back_Surface();
-    if (touches_obstacle(getall)) {
-        respawn(getall);
-    }
-    if (Collision_BOBS(&getall, &swimguy) == 1) {
-        respawn(getall);
-        speed_up();
-    }
-    DDraw_Unlock_Back_Surface();
-    Draw_BOB(&getall, lpddsback);
+    });
+    drop_pickup(getall, speed_up);
 
     // Entry 29 glows: its green runs up and down in steps of five.
     glow.peGreen = static_cast<uint8_t>(glow.peGreen + glow_dx);
