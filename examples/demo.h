@@ -2,6 +2,10 @@
 // A scene draws one frame per call into the back surface; the demo flips and paces.
 #pragma once
 
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
 struct DemoScene {
     const char* name;
     void (*enter)();   // set up (palette, surfaces); the display is up
@@ -16,3 +20,16 @@ extern const DemoScene text_scene;
 extern const DemoScene raster_scene;
 extern const DemoScene transitions_scene;
 extern const DemoScene sound_scene;
+
+// A new surface (mem_flags as DDraw_Create_Surface takes them) drawn once by `paint`
+// into its locked pixels; left blank when it cannot be locked.
+inline platform::Surface* painted_surface(int width, int height, int mem_flags, void (*paint)(uint8_t* pixels, int pitch))
+{
+    platform::Surface* surface = DDraw_Create_Surface(width, height, mem_flags, 0);
+    int pitch = 0;
+    if (uint8_t* pixels = DDraw_Lock_Surface(surface, &pitch)) {
+        paint(pixels, pitch);
+        DDraw_Unlock_Surface(surface);
+    }
+    return surface;
+}

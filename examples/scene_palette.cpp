@@ -50,17 +50,8 @@ void enter()
     colours[255] = PALETTEENTRY{255, 255, 255, PC_NOCOLLAPSE};
     Set_Palette(colours);
 
-    plasma = DDraw_Create_Surface(screen_width, screen_height, 0, 0);
-    int pitch = 0;
-    if (uint8_t* pixels = DDraw_Lock_Surface(plasma, &pitch)) {
-        draw_plasma(pixels, pitch);
-        DDraw_Unlock_Surface(plasma);
-    }
-    star = DDraw_Create_Surface(48, 48, DDSCAPS_SYSTEMMEMORY, 0);
-    if (uint8_t* pixels = DDraw_Lock_Surface(star, &pitch)) {
-        draw_star(pixels, pitch, 48);
-        DDraw_Unlock_Surface(star);
-    }
+    plasma = painted_surface(screen_width, screen_height, 0, draw_plasma);
+    star = painted_surface(48, 48, DDSCAPS_SYSTEMMEMORY, [](uint8_t* pixels, int pitch) { draw_star(pixels, pitch, 48); });
 }
 
 void frame(int frame_number)

@@ -42,7 +42,7 @@ constexpr double pi = 3.14159265358979;
 // framed by one-pixel lines.
 class Sheet {
 public:
-    Sheet(int cell_w, int cell_h, int cells) : cell_w_(cell_w), cell_h_(cell_h)
+    Sheet(int cell_w, int cell_h, int cells) : cell_w_(cell_w), cell_h_(cell_h), cells_(cells)
     {
         const int rows = (cells + 5) / 6;
         width_ = 6 * (cell_w + 1) + 1;
@@ -54,6 +54,21 @@ public:
         file_.buffer = pixels_.data();
     }
 
+    // Every cell drawn by `pixel(x, y, cell)`.
+    void paint(uint8_t (*pixel)(int x, int y, int cell))
+    {
+        for (int cell = 0; cell < cells_; ++cell) {
+            for (int y = 0; y < cell_h_; ++y) {
+                for (int x = 0; x < cell_w_; ++x) {
+                    set(cell, x, y, pixel(x, y, cell));
+                }
+            }
+        }
+    }
+
+    BITMAP_FILE_TAG* file() { return &file_; }
+
+private:
     void set(int cell, int x, int y, uint8_t value)
     {
         const int left = (cell % 6) * (cell_w_ + 1) + 1;
@@ -61,11 +76,9 @@ public:
         pixels_[static_cast<size_t>(top + y) * width_ + left + x] = value;
     }
 
-    BITMAP_FILE_TAG* file() { return &file_; }
-
-private:
     int cell_w_;
     int cell_h_;
+    int cells_;
     int width_ = 0;
     std::vector<uint8_t> pixels_;
     BITMAP_FILE_TAG file_{};
@@ -152,14 +165,8 @@ void set_palette()
 }
 
 // Water darkening with depth, sand at the bottom and a reef mound in colour 29.
-void paint_background()
+void paint_background(uint8_t* pixels, int pitch)
 {
-    background = DDraw_Create_Surface(screen_width, screen_height, 0, 0);
-    int pitch = 0;
-    uint8_t* pixels = DDraw_Lock_Surface(background, &pitch);
-    if (pixels == nullptr) {
-        return;
-    }
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             const double mx = (x - 330) / 150.0;
@@ -175,20 +182,12 @@ void paint_background()
             pixels[y * pitch + x] = v;
         }
     }
-    DDraw_Unlock_Surface(background);
 }
 
 void make_fish()
 {
     Sheet sheet(fish_w, fish_h, 8);
-    for (int cell = 0; cell < 8; ++cell) {
-        for (int y = 0; y < fish_h; ++y) {
-            for (int x = 0; x < fish_w; ++x) {
-                const int fx = cell < 4 ? x : fish_w - 1 - x;
-                sheet.set(cell, x, y, fish_pixel(fx, y, cell % 4));
-            }
-        }
-    }
+    sheet.paint([](int x, int y, int cell) { return fish_pixel(cell < 4 ? x : fish_w - 1 - x, y, cell % 4); });
     Create_BOB(&fish[0], 0, 0, fish_w, fish_h, 8, BOB_VISIBLE | BOB_MULTI_ANIM | BOB_WRAP, DDSCAPS_SYSTEMMEMORY, key, 8);
     for (int i = 0; i < 8; ++i) {
         Load_Frame_BOB(&fish[0], sheet.file(), i, i % 6, i / 6, 0);
@@ -213,13 +212,7 @@ void make_fish()
 void make_balls()
 {
     Sheet sheet(ball_size, ball_size, 4);
-    for (int cell = 0; cell < 4; ++cell) {
-        for (int y = 0; y < ball_size; ++y) {
-            for (int x = 0; x < ball_size; ++x) {
-                sheet.set(cell, x, y, ball_pixel(x, y, cell));
-            }
-        }
-    }
+    sheet.paint(ball_pixel);
     Create_BOB(&balls[0], 0, 0, ball_size, ball_size, 4, BOB_VISIBLE | BOB_MULTI_FRAME | BOB_BOUNCE,
                DDSCAPS_SYSTEMMEMORY, key, 8);
     for (int i = 0; i < 4; ++i) {
@@ -243,13 +236,7 @@ void make_balls()
 void make_jelly()
 {
     Sheet sheet(jelly_size, jelly_size, 2);
-    for (int cell = 0; cell < 2; ++cell) {
-        for (int y = 0; y < jelly_size; ++y) {
-            for (int x = 0; x < jelly_size; ++x) {
-                sheet.set(cell, x, y, jelly_pixel(x, y, cell));
-            }
-        }
-    }
+    sheet.paint(jelly_pixel);
     Create_BOB(&jelly, 480, 200, jelly_size, jelly_size, 2, BOB_VISIBLE | BOB_MULTI_FRAME, DDSCAPS_SYSTEMMEMORY,
                key, 8);
     Load_Frame_BOB(&jelly, sheet.file(), 0, 0, 0, 0);
@@ -260,7 +247,7 @@ void make_jelly()
 void enter()
 {
     set_palette();
-    paint_background();
+    background = painted_surface(screen_width, screen_height, 0, paint_background);
     make_fish();
     make_balls();
     make_jelly();

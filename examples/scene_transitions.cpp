@@ -61,12 +61,7 @@ void enter()
 {
     make_palette();
     Set_Palette(colours);
-    picture = DDraw_Create_Surface(screen_width, screen_height, 0, 0);
-    int pitch = 0;
-    if (uint8_t* pixels = DDraw_Lock_Surface(picture, &pitch)) {
-        paint_picture(pixels, pitch);
-        DDraw_Unlock_Surface(picture);
-    }
+    picture = painted_surface(screen_width, screen_height, 0, paint_picture);
 }
 
 void frame(int frame_number)
