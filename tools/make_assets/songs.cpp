@@ -270,6 +270,7 @@ Song tense_song()
                                         pulse("C2"), "A1:q. A1:q. B1:q", pulse("E1")});
     const std::string drums_a = bars({rock_crash, rock, rock, rock, rock, rock, rock, fill});
     const std::string hats_a = repeat(hats, 7) + " | " + hats_to_fill;
+    const std::string timpani_a = "E2:q r:q r:h | " + repeat("r:w", 7);
 
     const Section intro{"intro", 4,
                         {{"cello", bars({"mp " + o_em, o_em, "mf " + o_c, o_b}), 0},
@@ -284,7 +285,7 @@ Song tense_song()
                      {"basses", "mf " + basses_a, 0},
                      {"tremolo", "p " + tremolo_a, 0},
                      {"horn", "mf " + tune_a, 0},
-                     {"timpani", "f E2:q r:q r:h | " + repeat("r:w", 7), 0},
+                     {"timpani", "f " + timpani_a, 0},
                      {"drums", "mf " + drums_a, 0},
                      {"cymbals", "mp " + hats_a, 0}}};
 
@@ -293,7 +294,7 @@ Song tense_song()
                       {"basses", "mf " + basses_a2, 0},
                       {"tremolo", "mp " + tremolo_a2, 0},
                       {"horn", "f " + tune_a2, 0},
-                      {"timpani", "f E2:q r:q r:h | " + repeat("r:w", 7), 0},
+                      {"timpani", "f " + timpani_a, 0},
                       {"drums", "mf " + drums_a, 0},
                       {"cymbals", "mp " + hats_a, 0}}};
 
