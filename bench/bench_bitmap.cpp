@@ -57,15 +57,16 @@ reef_bench::SdlScreenAndFrame& sdl_surfaces()
     return instance;
 }
 
-void draw_opaque_reef(benchmark::State& state)
+// Draw_Bitmap of one of the images onto the screen, opaque or with key 0.
+void draw_bitmap_reef(benchmark::State& state, BITMAP_IMAGE_TYP Images::*image, int transparent)
 {
     Images& im = images();
     for (auto _ : state) {
-        Draw_Bitmap(&im.picture, im.screen.data(), 640, 0);
+        Draw_Bitmap(&(im.*image), im.screen.data(), 640, transparent);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(draw_opaque_reef)->Name("draw_bitmap_640x480/reef");
+BENCHMARK_CAPTURE(draw_bitmap_reef, opaque, &Images::picture, 0)->Name("draw_bitmap_640x480/reef");
 
 void draw_opaque_memcpy(benchmark::State& state)
 {
@@ -77,15 +78,7 @@ void draw_opaque_memcpy(benchmark::State& state)
 }
 BENCHMARK(draw_opaque_memcpy)->Name("draw_bitmap_640x480/memcpy");
 
-void draw_transparent_reef(benchmark::State& state)
-{
-    Images& im = images();
-    for (auto _ : state) {
-        Draw_Bitmap(&im.frame, im.screen.data(), 640, 1);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(draw_transparent_reef)->Name("draw_bitmap_transparent_72x84/reef");
+BENCHMARK_CAPTURE(draw_bitmap_reef, transparent, &Images::frame, 1)->Name("draw_bitmap_transparent_72x84/reef");
 
 void draw_transparent_sdl(benchmark::State& state, bool rle)
 {

@@ -53,9 +53,7 @@ struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
         for (int y = 0; y < 480; ++y) {
             std::memset(static_cast<uint8_t*>(screen->pixels) + y * screen->pitch, y & 0xFF, 640);
         }
-        SDL_SetColorKey(stretched, SDL_TRUE, 0);
     }
-    SDL_Surface* stretched = make(frame_width * 2, frame_height * 2);
     SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
 };
 
@@ -152,14 +150,11 @@ void stretched_reef(benchmark::State& state)
 }
 BENCHMARK(stretched_reef)->Name("stretched_72x84_x2/reef");
 
-// SDL cannot stretch an 8-bit surface with a key in one call: stretch, then blit keyed.
 void stretched_sdl(benchmark::State& state)
 {
     SdlSurfaces& s = sdl();
     for (auto _ : state) {
-        SDL_SoftStretch(s.frame, nullptr, s.stretched, nullptr);
-        SDL_Rect where{200, 100, 2 * frame_width, 2 * frame_height};
-        SDL_BlitSurface(s.stretched, nullptr, s.screen, &where);
+        s.stretch_twice(200, 100);
     }
 }
 BENCHMARK(stretched_sdl)->Name("stretched_72x84_x2/sdl_two_step");

@@ -80,18 +80,20 @@ void hline_reef(benchmark::State& state)
 }
 BENCHMARK(hline_reef)->Name("hline_640/reef");
 
+// One row of the screen after another, `bytes_per_pixel` bytes to a pixel.
+template <int bytes_per_pixel>
 void hline_memset(benchmark::State& state)
 {
     uint8_t* pixels = screen().data();
     int y = 0;
     for (auto _ : state) {
-        std::memset(pixels + y * pitch, 7, width);
+        std::memset(pixels + y * pitch * bytes_per_pixel, 7, width * bytes_per_pixel);
         y = (y + 1) % height;
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * width);
+    state.SetBytesProcessed(state.iterations() * width * bytes_per_pixel);
 }
-BENCHMARK(hline_memset)->Name("hline_640/memset");
+BENCHMARK(hline_memset<1>)->Name("hline_640/memset");
 
 void hline16_reef(benchmark::State& state)
 {
@@ -105,19 +107,25 @@ void hline16_reef(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * width * 2);
 }
 BENCHMARK(hline16_reef)->Name("hline16_640/reef");
+BENCHMARK(hline_memset<2>)->Name("hline16_640/memset");
 
-void hline16_memset(benchmark::State& state)
+// A shape drawn by the library again and again, and the anchor: memset of the rows it
+// covers. `Draw` is a template argument so the call in the loop stays direct.
+template <void (*Draw)(uint8_t*)>
+void draw_reef(benchmark::State& state)
 {
     uint8_t* pixels = screen().data();
-    int y = 0;
     for (auto _ : state) {
-        std::memset(pixels + y * pitch * 2, 7, width * 2);
-        y = (y + 1) % height;
+        Draw(pixels);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * width * 2);
 }
-BENCHMARK(hline16_memset)->Name("hline16_640/memset");
+
+template <void (*Draw)(uint8_t*)>
+void draw_memset(benchmark::State& state)
+{
+    fill_spans_memset(state, spans_of(Draw));
+}
 
 // A general triangle 200 rows high, split at row 220.
 void triangle(uint8_t* pixels)
@@ -130,37 +138,10 @@ void triangle_fp(uint8_t* pixels)
     Draw_TriangleFP_2D(300, 100, 450, 220, 200, 300, 7, pixels, pitch);
 }
 
-void triangle_reef(benchmark::State& state)
-{
-    uint8_t* pixels = screen().data();
-    for (auto _ : state) {
-        triangle(pixels);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(triangle_reef)->Name("triangle_200/reef");
-
-void triangle_memset(benchmark::State& state)
-{
-    fill_spans_memset(state, spans_of(triangle));
-}
-BENCHMARK(triangle_memset)->Name("triangle_200/memset");
-
-void triangle_fp_reef(benchmark::State& state)
-{
-    uint8_t* pixels = screen().data();
-    for (auto _ : state) {
-        triangle_fp(pixels);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(triangle_fp_reef)->Name("triangle_fp_200/reef");
-
-void triangle_fp_memset(benchmark::State& state)
-{
-    fill_spans_memset(state, spans_of(triangle_fp));
-}
-BENCHMARK(triangle_fp_memset)->Name("triangle_fp_200/memset");
+BENCHMARK(draw_reef<triangle>)->Name("triangle_200/reef");
+BENCHMARK(draw_memset<triangle>)->Name("triangle_200/memset");
+BENCHMARK(draw_reef<triangle_fp>)->Name("triangle_fp_200/reef");
+BENCHMARK(draw_memset<triangle_fp>)->Name("triangle_fp_200/memset");
 
 // A convex 40-gon of radius 150 about the middle of the screen.
 POLYGON2D_TYP& polygon()
@@ -182,21 +163,8 @@ void polygon_fill(uint8_t* pixels)
     Draw_Filled_Polygon2D(&polygon(), pixels, pitch);
 }
 
-void polygon_reef(benchmark::State& state)
-{
-    uint8_t* pixels = screen().data();
-    for (auto _ : state) {
-        polygon_fill(pixels);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(polygon_reef)->Name("polygon_40/reef");
-
-void polygon_memset(benchmark::State& state)
-{
-    fill_spans_memset(state, spans_of(polygon_fill));
-}
-BENCHMARK(polygon_memset)->Name("polygon_40/memset");
+BENCHMARK(draw_reef<polygon_fill>)->Name("polygon_40/reef");
+BENCHMARK(draw_memset<polygon_fill>)->Name("polygon_40/memset");
 
 // From (-200, 100) to (499, 300): clipped at the left edge, 500 pixels remain.
 void clip_line_reef(benchmark::State& state)

@@ -61,9 +61,7 @@ struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
                 static_cast<uint8_t*>(screen->pixels)[y * screen->pitch + x] = background_value(x, y);
             }
         }
-        SDL_SetColorKey(stretched, SDL_TRUE, 0);
     }
-    SDL_Surface* stretched = make(frame_width * 2, frame_height * 2);
 };
 
 SdlSurfaces& sdl()
@@ -109,14 +107,11 @@ void draw_scaled_bob_reef(benchmark::State& state)
 }
 BENCHMARK(draw_scaled_bob_reef)->Name("draw_scaled_bob_72x84_x2/reef");
 
-// SDL cannot stretch an 8-bit surface with a key in one call: stretch, then blit keyed.
 void draw_scaled_bob_sdl(benchmark::State& state)
 {
     SdlSurfaces& s = sdl();
     for (auto _ : state) {
-        SDL_SoftStretch(s.frame, nullptr, s.stretched, nullptr);
-        SDL_Rect where{200, 100, 2 * frame_width, 2 * frame_height};
-        benchmark::DoNotOptimize(SDL_BlitSurface(s.stretched, nullptr, s.screen, &where));
+        benchmark::DoNotOptimize(s.stretch_twice(200, 100));
     }
 }
 BENCHMARK(draw_scaled_bob_sdl)->Name("draw_scaled_bob_72x84_x2/sdl_two_step");

@@ -79,9 +79,21 @@ struct SdlSurfaces8 {
 
 // A 640x480 screen and the frame, keyed, plain and RLE-accelerated, on SDL2's side.
 struct SdlScreenAndFrame : SdlSurfaces8 {
+    SdlScreenAndFrame() { SDL_SetColorKey(stretched, SDL_TRUE, 0); }
+
+    // The frame at twice its size, keyed, onto the screen at (x, y). SDL cannot stretch
+    // an 8-bit surface with a key in one call: stretch, then blit keyed.
+    int stretch_twice(int x, int y)
+    {
+        SDL_SoftStretch(frame, nullptr, stretched, nullptr);
+        SDL_Rect where{x, y, 2 * frame_width, 2 * frame_height};
+        return SDL_BlitSurface(stretched, nullptr, screen, &where);
+    }
+
     SDL_Surface* screen = make(640, 480);
     SDL_Surface* frame = keyed_frame(false);
     SDL_Surface* frame_rle = keyed_frame(true);
+    SDL_Surface* stretched = make(frame_width * 2, frame_height * 2);
 };
 
 } // namespace reef_bench
