@@ -108,6 +108,37 @@ inline void add_span(PixelSet& pixels, int x1, int x2, int y)
     }
 }
 
+// One filled row of a shape: columns x1..x2 of row y.
+struct Row {
+    int y, x1, x2;
+};
+
+inline PixelSet rows_to_pixels(const std::vector<Row>& rows)
+{
+    PixelSet pixels;
+    for (const Row& r : rows) {
+        add_span(pixels, r.x1, r.x2, r.y);
+    }
+    return pixels;
+}
+
+// What one drawing left in a fresh guarded buffer.
+struct Drawn {
+    PixelSet pixels;
+    bool guards_intact;
+    int wrong_colour;  // changed pixels of another colour than the one drawn
+};
+
+// Runs `draw(memory, lpitch)` on a fresh guarded buffer of the pixel type; it draws in
+// `color`, of which the pixel keeps the low bits.
+template <typename Pixel, typename Draw>
+Drawn draw_into(int color, Draw draw)
+{
+    GuardedBuffer<Pixel> buffer;
+    draw(buffer.memory(), buffer.lpitch());
+    return Drawn{buffer.changed(), buffer.guards_intact(), buffer.changed_to_other_than(static_cast<Pixel>(color))};
+}
+
 // Pixels outside the inclusive rectangle.
 inline int count_outside(const PixelSet& pixels, int x1, int x2, int y1, int y2)
 {

@@ -13,13 +13,12 @@ namespace {
 
 using reef_testing::add_span;
 using reef_testing::count_outside;
+using reef_testing::draw_into;
+using reef_testing::Drawn;
 using reef_testing::GuardedBuffer;
 using reef_testing::PixelSet;
+using reef_testing::Row;
 using reef_testing::ScopedClip;
-
-struct Row {
-    int y, x1, x2;
-};
 
 struct PolygonCase {
     std::string what;
@@ -40,35 +39,26 @@ POLYGON2D_TYP make_polygon(int origin_x, int origin_y, std::vector<VERTEX2D_TYP>
     return poly;
 }
 
-struct Drawn {
-    PixelSet pixels;
-    bool guards_intact;
-    int wrong_colour;
-};
+// 0x3A5C3: the 8-bit fill stores 0xC3, the 16-bit fill 0xA5C3.
+constexpr int test_color = 0x3A5C3;
 
 Drawn fill8(POLYGON2D_TYP* poly)
 {
-    GuardedBuffer<uint8_t> buffer;
-    Draw_Filled_Polygon2D(poly, buffer.memory(), buffer.lpitch());
-    return Drawn{buffer.changed(), buffer.guards_intact(), buffer.changed_to_other_than(0xC3)};
+    return draw_into<uint8_t>(test_color, [poly](uint8_t* memory, int lpitch) {
+        Draw_Filled_Polygon2D(poly, memory, lpitch);
+    });
 }
 
 Drawn fill16(POLYGON2D_TYP* poly)
 {
-    GuardedBuffer<uint16_t> buffer;
-    Draw_Filled_Polygon2D16(poly, buffer.memory(), buffer.lpitch());
-    return Drawn{buffer.changed(), buffer.guards_intact(), buffer.changed_to_other_than(0xA5C3)};
+    return draw_into<uint16_t>(test_color, [poly](uint8_t* memory, int lpitch) {
+        Draw_Filled_Polygon2D16(poly, memory, lpitch);
+    });
 }
-
-// 0x3A5C3: the 8-bit fill stores 0xC3, the 16-bit fill 0xA5C3.
-constexpr int test_color = 0x3A5C3;
 
 void expect_rows(const PolygonCase& c)
 {
-    PixelSet expected;
-    for (const Row& r : c.rows) {
-        add_span(expected, r.x1, r.x2, r.y);
-    }
+    const PixelSet expected = reef_testing::rows_to_pixels(c.rows);
     std::vector<VERTEX2D_TYP> vertices = c.vertices;
     POLYGON2D_TYP poly = make_polygon(c.origin_x, c.origin_y, vertices, test_color);
     const Drawn drawn8 = fill8(&poly);

@@ -12,31 +12,16 @@
 
 namespace {
 
-using reef_testing::add_span;
 using reef_testing::count_outside;
-using reef_testing::GuardedBuffer;
+using reef_testing::draw_into;
+using reef_testing::Drawn;
 using reef_testing::PixelSet;
+using reef_testing::Row;
+using reef_testing::rows_to_pixels;
 using reef_testing::ScopedClip;
 
 constexpr int color8 = 0x1C5;    // stored as 0xC5
 constexpr int color16 = 0x3A5C3;  // stored as 0xA5C3
-
-struct Drawn {
-    PixelSet pixels;
-    bool guards_intact;
-    int wrong_colour;
-};
-
-// Runs `draw(memory, lpitch, color)` on a fresh guarded buffer of the pixel type.
-template <typename Pixel, typename Draw>
-Drawn draw_into(Draw draw)
-{
-    GuardedBuffer<Pixel> buffer;
-    const int color = sizeof(Pixel) == 1 ? color8 : color16;
-    draw(buffer.memory(), buffer.lpitch(), color);
-    return Drawn{buffer.changed(), buffer.guards_intact(),
-                 buffer.changed_to_other_than(static_cast<Pixel>(color))};
-}
 
 enum class Form { float8, float16, fixed8 };
 
@@ -47,7 +32,8 @@ const char* name(Form form)
 
 Drawn draw_triangle(Form form, const int v[6])
 {
-    auto draw = [form, v](uint8_t* memory, int lpitch, int color) {
+    const int color = form == Form::float16 ? color16 : color8;
+    auto draw = [form, v, color](uint8_t* memory, int lpitch) {
         if (form == Form::float8) {
             Draw_Triangle_2D(v[0], v[1], v[2], v[3], v[4], v[5], color, memory, lpitch);
         } else if (form == Form::float16) {
@@ -56,20 +42,7 @@ Drawn draw_triangle(Form form, const int v[6])
             Draw_TriangleFP_2D(v[0], v[1], v[2], v[3], v[4], v[5], color, memory, lpitch);
         }
     };
-    return form == Form::float16 ? draw_into<uint16_t>(draw) : draw_into<uint8_t>(draw);
-}
-
-struct Row {
-    int y, x1, x2;
-};
-
-PixelSet rows_to_pixels(const std::vector<Row>& rows)
-{
-    PixelSet pixels;
-    for (const Row& r : rows) {
-        add_span(pixels, r.x1, r.x2, r.y);
-    }
-    return pixels;
+    return form == Form::float16 ? draw_into<uint16_t>(color, draw) : draw_into<uint8_t>(color, draw);
 }
 
 struct TriangleCase {
@@ -182,14 +155,14 @@ TEST(Triangle, FlatFillersCalledDirectly)
     for (const FlatCase& c : cases) {
         const PixelSet expected = rows_to_pixels(c.rows);
         const int* v = c.v;
-        const Drawn drawn8 = draw_into<uint8_t>([&](uint8_t* memory, int lpitch, int color) {
-            c.fill8(v[0], v[1], v[2], v[3], v[4], v[5], color, memory, lpitch);
+        const Drawn drawn8 = draw_into<uint8_t>(color8, [&](uint8_t* memory, int lpitch) {
+            c.fill8(v[0], v[1], v[2], v[3], v[4], v[5], color8, memory, lpitch);
         });
         EXPECT_EQ(expected, drawn8.pixels) << c.what;
         EXPECT_TRUE(drawn8.guards_intact) << c.what;
         if (c.fill16 != nullptr) {
-            const Drawn drawn16 = draw_into<uint16_t>([&](uint8_t* memory, int lpitch, int color) {
-                c.fill16(v[0], v[1], v[2], v[3], v[4], v[5], color, memory, lpitch);
+            const Drawn drawn16 = draw_into<uint16_t>(color16, [&](uint8_t* memory, int lpitch) {
+                c.fill16(v[0], v[1], v[2], v[3], v[4], v[5], color16, memory, lpitch);
             });
             EXPECT_EQ(expected, drawn16.pixels) << c.what << " (16-bit)";
             EXPECT_EQ(0, drawn16.wrong_colour) << c.what << " (16-bit)";
