@@ -72,17 +72,27 @@ void expect_outcome(const Input& input, bool read)
     }
 }
 
-using BitmapRegressions = reef_testing::DisplayFixture;
-
-TEST_F(BitmapRegressions, EveryInputIsReadOrRefusedAndCutsSafely)
+// Runs `check` on every input kept for `reader`, each under its name; with none kept
+// the test is skipped.
+template <typename Check>
+void for_each_input(const char* reader, Check check)
 {
-    ASSERT_TRUE(reef_testing::start_display());
-    const std::vector<Input> kept = inputs("bitmap");
+    const std::vector<Input> kept = inputs(reader);
     if (kept.empty()) {
         GTEST_SKIP() << "no inputs kept for this reader";
     }
     for (const Input& input : kept) {
         SCOPED_TRACE(input.name);
+        check(input);
+    }
+}
+
+using BitmapRegressions = reef_testing::DisplayFixture;
+
+TEST_F(BitmapRegressions, EveryInputIsReadOrRefusedAndCutsSafely)
+{
+    ASSERT_TRUE(reef_testing::start_display());
+    for_each_input("bitmap", [](const Input& input) {
         const int loaded = reef_testing::read_bitmap(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, loaded == 1);
         if (loaded == 1) {
@@ -95,9 +105,11 @@ TEST_F(BitmapRegressions, EveryInputIsReadOrRefusedAndCutsSafely)
             EXPECT_GT(bitmap.info_header.biHeight, 0);
             Unload_Bitmap_File(&bitmap);
         }
-    }
+    });
 }
 
+// Sound started on a window of its own, the way the reader's fuzz run starts it, and
+// everything emptied again afterwards.
 class WavRegressions : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,49 +130,38 @@ protected:
 
 TEST_F(WavRegressions, EveryInputIsReadOrRefusedAndLeavesTheTableEmpty)
 {
-    const std::vector<Input> kept = inputs("wav");
-    if (kept.empty()) {
-        GTEST_SKIP() << "no inputs kept for this reader";
-    }
-    for (const Input& input : kept) {
-        SCOPED_TRACE(input.name);
+    for_each_input("wav", [](const Input& input) {
         const int id = reef_testing::read_wav(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, id >= 0);
         for (int slot = 0; slot < MAX_SOUNDS; ++slot) {
             EXPECT_EQ(SOUND_EMPTY, sound_fx[slot].state) << "slot " << slot;
             EXPECT_EQ(nullptr, sound_fx[slot].sound_buffer) << "slot " << slot;
         }
-    }
+    });
 }
 
 TEST(PaletteRegressions, EveryInputIsReadOrRefused)
 {
-    const std::vector<Input> kept = inputs("palette");
-    if (kept.empty()) {
-        GTEST_SKIP() << "no inputs kept for this reader";
-    }
-    for (const Input& input : kept) {
-        SCOPED_TRACE(input.name);
+    for_each_input("palette", [](const Input& input) {
         expect_outcome(input, reef_testing::read_palette(input.path.c_str()) == 1);
-    }
+    });
 }
 
-class MidiRegressions : public ::testing::Test {
+// Music after sound, as programs start them.
+class MidiRegressions : public WavRegressions {
 protected:
     void SetUp() override
     {
-        platform::fault_clear();
-        platform::window_reset();
-        main_window_handle = nullptr;
-        ASSERT_TRUE(reef_testing::start_music());
+        WavRegressions::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_EQ(1, DMusic_Init());
+        }
     }
 
     void TearDown() override
     {
         reef_testing::stop_music();
-        DSound_Delete_All_Sounds();
-        platform::window_reset();
-        main_window_handle = nullptr;
+        WavRegressions::TearDown();
     }
 };
 
@@ -168,19 +169,14 @@ protected:
 // long at most, and one the synth could not play must not report playing for ever.
 TEST_F(MidiRegressions, EveryInputIsReadOrRefusedAndASongThatLoadsEnds)
 {
-    const std::vector<Input> kept = inputs("midi");
-    if (kept.empty()) {
-        GTEST_SKIP() << "no inputs kept for this reader";
-    }
-    for (const Input& input : kept) {
-        SCOPED_TRACE(input.name);
+    for_each_input("midi", [](const Input& input) {
         const int id = reef_testing::read_midi(input.path.c_str(), input.bytes.data(), input.bytes.size());
         expect_outcome(input, id >= 0);
         for (int slot = 0; slot < DM_NUM_SEGMENTS; ++slot) {
             EXPECT_EQ(SONG_EMPTY, dm_midi[slot].state) << "slot " << slot;
         }
         if (id < 0) {
-            continue;
+            return;
         }
         const int song = DMusic_Load_MIDI(input.path.c_str());
         ASSERT_GE(song, 0);
@@ -192,7 +188,7 @@ TEST_F(MidiRegressions, EveryInputIsReadOrRefusedAndASongThatLoadsEnds)
         }
         EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(song)) << "still playing after " << elapsed << " ms";
         DMusic_Delete_MIDI(song);
-    }
+    });
 }
 
 } // namespace
