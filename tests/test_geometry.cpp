@@ -299,48 +299,56 @@ TEST(Matrices, ProductsSumInIndexOrderInSinglePrecision)
     EXPECT_EQ(0.0f, row_product.M[0]);
 }
 
+// Find_Bounding_Box_Poly2D's result and its four outputs, which start at 99 so that
+// outputs left alone show.
+struct Bounds {
+    int result;
+    float min_x, max_x, min_y, max_y;
+};
+
+Bounds bounding_box(POLYGON2D_TYP* poly)
+{
+    Bounds b{-1, 99, 99, 99, 99};
+    b.result = Find_Bounding_Box_Poly2D(poly, b.min_x, b.max_x, b.min_y, b.max_y);
+    return b;
+}
+
+void expect_bounds(const Bounds& expected, const Bounds& got, const char* what)
+{
+    EXPECT_EQ(expected.result, got.result) << what;
+    EXPECT_EQ(expected.min_x, got.min_x) << what;
+    EXPECT_EQ(expected.max_x, got.max_x) << what;
+    EXPECT_EQ(expected.min_y, got.min_y) << what;
+    EXPECT_EQ(expected.max_y, got.max_y) << what;
+}
+
 TEST(BoundingBox, StartsFromTheLocalOriginAndSkipsNaN)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
+        const char* what;
         std::vector<VERTEX2D_TYP> vertices;
-        float min_x, max_x, min_y, max_y;
+        bool no_vertex_array;
+        Bounds expected;
     };
     const Case cases[] = {
-        {{{2, 3}, {5, 8}}, 0, 5, 0, 8},
-        {{{-2, -3}, {-5, -8}}, -5, 0, -8, 0},
-        {{{-4, 7}, {6, -1}, {1, 2}}, -4, 6, -1, 7},
-        {{{nan, 2}, {-3, nan}}, -3, 0, 0, 2},
+        {"positive", {{2, 3}, {5, 8}}, false, {1, 0, 5, 0, 8}},
+        {"negative", {{-2, -3}, {-5, -8}}, false, {1, -5, 0, -8, 0}},
+        {"mixed", {{-4, 7}, {6, -1}, {1, 2}}, false, {1, -4, 6, -1, 7}},
+        {"NaN", {{nan, 2}, {-3, nan}}, false, {1, -3, 0, 0, 2}},
+        // No vertices: 0, and the outputs are left alone.
+        {"no vertices", {}, false, {0, 99, 99, 99, 99}},
+        {"two vertices, no array", {{1, 1}, {2, 2}}, true, {0, 99, 99, 99, 99}},
     };
     for (const Case& c : cases) {
         std::vector<VERTEX2D_TYP> vertices = c.vertices;
         POLYGON2D_TYP poly = polygon_of(vertices);
-        float min_x = 99;
-        float max_x = 99;
-        float min_y = 99;
-        float max_y = 99;
-        ASSERT_EQ(1, Find_Bounding_Box_Poly2D(&poly, min_x, max_x, min_y, max_y));
-        EXPECT_EQ(c.min_x, min_x);
-        EXPECT_EQ(c.max_x, max_x);
-        EXPECT_EQ(c.min_y, min_y);
-        EXPECT_EQ(c.max_y, max_y);
+        if (c.no_vertex_array) {
+            poly.vertices = nullptr;
+        }
+        expect_bounds(c.expected, bounding_box(&poly), c.what);
     }
-    // No vertices: 0, and the outputs are left alone.
-    std::vector<VERTEX2D_TYP> none;
-    POLYGON2D_TYP empty = polygon_of(none);
-    float min_x = 99;
-    float max_x = 99;
-    float min_y = 99;
-    float max_y = 99;
-    EXPECT_EQ(0, Find_Bounding_Box_Poly2D(&empty, min_x, max_x, min_y, max_y));
-    empty.num_vertices = 2;
-    empty.vertices = nullptr;
-    EXPECT_EQ(0, Find_Bounding_Box_Poly2D(&empty, min_x, max_x, min_y, max_y));
-    EXPECT_EQ(0, Find_Bounding_Box_Poly2D(nullptr, min_x, max_x, min_y, max_y));
-    EXPECT_EQ(99.0f, min_x);
-    EXPECT_EQ(99.0f, max_x);
-    EXPECT_EQ(99.0f, min_y);
-    EXPECT_EQ(99.0f, max_y);
+    expect_bounds({0, 99, 99, 99, 99}, bounding_box(nullptr), "no record");
 }
 
 template <typename Pixel>

@@ -24,6 +24,16 @@ PALETTEENTRY device_entry(int index)
     return e;
 }
 
+// Sets one entry, then reads it back from the working copy and from the device.
+void expect_set_and_read_back(int index, const PALETTEENTRY& entry)
+{
+    EXPECT_EQ(1, Set_Palette_Entry(index, &entry));
+    PALETTEENTRY read = {};
+    EXPECT_EQ(1, Get_Palette_Entry(index, &read));
+    EXPECT_TRUE(same(entry, read));
+    EXPECT_TRUE(same(entry, device_entry(index)));
+}
+
 // A palette whose every entry differs from every other.
 void install_ramp()
 {
@@ -60,12 +70,7 @@ TEST_F(PaletteTest, TheFirstBlinkerCallStartsFromAnEmptyTable)
 
 TEST_F(PaletteTest, EntriesAndWholePalettesReachTheDeviceAndComeBack)
 {
-    const PALETTEENTRY glow = {10, 200, 30, PC_NOCOLLAPSE};
-    EXPECT_EQ(1, Set_Palette_Entry(29, &glow));
-    PALETTEENTRY read = {};
-    EXPECT_EQ(1, Get_Palette_Entry(29, &read));
-    EXPECT_TRUE(same(glow, read));
-    EXPECT_TRUE(same(glow, device_entry(29)));
+    expect_set_and_read_back(29, {10, 200, 30, PC_NOCOLLAPSE});
 
     PALETTEENTRY saved[256];
     EXPECT_EQ(1, Save_Palette(saved));
@@ -98,12 +103,7 @@ TEST_F(PaletteTest, AChangedEntryRecoloursTheScreenWithoutTouchingItsPixels)
 TEST_F(PaletteTest, TheLastEntryIsSetShownAndReadBack)
 {
     const PALETTEENTRY before = palette[254];
-    const PALETTEENTRY white = {255, 255, 255, PC_NOCOLLAPSE};
-    EXPECT_EQ(1, Set_Palette_Entry(255, &white));
-    PALETTEENTRY read = {};
-    EXPECT_EQ(1, Get_Palette_Entry(255, &read));
-    EXPECT_TRUE(same(white, read));
-    EXPECT_TRUE(same(white, device_entry(255)));
+    expect_set_and_read_back(255, {255, 255, 255, PC_NOCOLLAPSE});
     EXPECT_TRUE(same(before, palette[254]));
 
     ASSERT_EQ(1, DDraw_Fill_Surface(lpddsprimary, 255));

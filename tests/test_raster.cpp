@@ -28,6 +28,21 @@ struct ClipCase {
     int cx1, cy1, cx2, cy2;  // the references afterwards
 };
 
+void expect_clip(const ClipCase& c)
+{
+    SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) + "," +
+                 std::to_string(c.y2));
+    int x1 = c.x1;
+    int y1 = c.y1;
+    int x2 = c.x2;
+    int y2 = c.y2;
+    EXPECT_EQ(c.result, Clip_Line(x1, y1, x2, y2));
+    EXPECT_EQ(c.cx1, x1);
+    EXPECT_EQ(c.cy1, y1);
+    EXPECT_EQ(c.cx2, x2);
+    EXPECT_EQ(c.cy2, y2);
+}
+
 TEST(ClipLine, MovesEachEndpointByItsOwnRule)
 {
     const ClipCase cases[] = {
@@ -50,30 +65,14 @@ TEST(ClipLine, MovesEachEndpointByItsOwnRule)
         {INT_MIN, 240, INT_MAX, 240, 1, 0, 240, 639, 240},
     };
     for (const ClipCase& c : cases) {
-        int x1 = c.x1;
-        int y1 = c.y1;
-        int x2 = c.x2;
-        int y2 = c.y2;
-        EXPECT_EQ(c.result, Clip_Line(x1, y1, x2, y2)) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        EXPECT_EQ(c.cx1, x1) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        EXPECT_EQ(c.cy1, y1) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        EXPECT_EQ(c.cx2, x2) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        EXPECT_EQ(c.cy2, y2) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        expect_clip(c);
     }
 }
 
 TEST(ClipLine, ReadsTheCurrentClipRectangle)
 {
     const ScopedClip clip(100, 199, 50, 149);
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 300;
-    int y2 = 300;
-    ASSERT_EQ(1, Clip_Line(x1, y1, x2, y2));
-    EXPECT_EQ(100, x1);
-    EXPECT_EQ(100, y1);
-    EXPECT_EQ(149, x2);
-    EXPECT_EQ(149, y2);
+    expect_clip({0, 0, 300, 300, 1, 100, 100, 149, 149});
 }
 
 // The 8- and 16-bit forms of the family, so one test body checks both.

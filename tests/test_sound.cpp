@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
@@ -71,6 +72,36 @@ Bytes buffer_of(int id)
     }
     platform::sound_unlock(sound_fx[id].sound_buffer, lock);
     return out;
+}
+
+// A file, and the 8-bit samples it must load as.
+struct LoadCase {
+    const char* what;
+    Bytes file;
+    Bytes expected;
+};
+
+// Loads each file in turn as sound 0, compares its buffer, and deletes it again.
+void expect_loads_as(const char* name, const std::vector<LoadCase>& cases)
+{
+    for (const LoadCase& c : cases) {
+        const int id = load(name, c.file);
+        ASSERT_EQ(0, id) << c.what;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), sound_fx[id].size) << c.what;
+        EXPECT_EQ(c.expected, buffer_of(id)) << c.what;
+        DSound_Delete_Sound(id);
+    }
+}
+
+// The largest distance from silence in the buffer, its first and last 100 samples
+// (where the filter starts and stops) left out.
+int loudest_inside(const Bytes& samples)
+{
+    int loudest = 0;
+    for (size_t i = 100; i < samples.size() - 100; ++i) {
+        loudest = std::max(loudest, std::abs(samples[i] - 128));
+    }
+    return loudest;
 }
 
 // The left channel of frames [first, first + count) through a Hann window.
@@ -431,12 +462,7 @@ TEST_F(SoundTest, ConversionRoundsToTheNearestEightBitSample)
         every[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
     }
 
-    struct Case {
-        const char* what;
-        Bytes file;
-        Bytes expected;
-    };
-    const Case cases[] = {
+    expect_loads_as("exact.wav", {
         {"8-bit mono", wave_file(every), every},
         {"16-bit mono", pcm_wave(11025, 1, 16, pcm16), narrow},
         {"24-bit mono", pcm_wave(11025, 1, 24, pcm24), narrow},
@@ -445,14 +471,7 @@ TEST_F(SoundTest, ConversionRoundsToTheNearestEightBitSample)
         {"16-bit stereo", pcm_wave(11025, 2, 16, stereo16), mean16},
         {"16-bit, three channels", pcm_wave(11025, 3, 16, three16), Bytes{161}},
         {"16-bit with a partial last frame", pcm_wave(11025, 2, 16, [&stereo16] { Bytes b = stereo16; b.push_back(9); return b; }()), mean16},
-    };
-    for (const Case& c : cases) {
-        const int id = load("exact.wav", c.file);
-        ASSERT_EQ(0, id) << c.what;
-        EXPECT_EQ(static_cast<int>(c.expected.size()), sound_fx[id].size) << c.what;
-        EXPECT_EQ(c.expected, buffer_of(id)) << c.what;
-        DSound_Delete_Sound(id);
-    }
+    });
 }
 
 TEST_F(SoundTest, ResamplingFiltersOutWhatElevenKilohertzCannotHold)
@@ -464,20 +483,11 @@ TEST_F(SoundTest, ResamplingFiltersOutWhatElevenKilohertzCannotHold)
     ASSERT_EQ(0, high);
     const Bytes filtered = buffer_of(high);
     ASSERT_EQ(5513u, filtered.size());
-    int loudest = 0;
-    for (size_t i = 100; i < filtered.size() - 100; ++i) {
-        loudest = std::max(loudest, std::abs(filtered[i] - 128));
-    }
-    EXPECT_LE(loudest, 1);
+    EXPECT_LE(loudest_inside(filtered), 1);
 
     const int kept = load("kept.wav", pcm_wave(48000, 2, 16, sine_samples(48000, 2, 16, 3000, 0.9, 0.5)));
     ASSERT_EQ(1, kept);
-    const Bytes passed = buffer_of(kept);
-    loudest = 0;
-    for (size_t i = 100; i < passed.size() - 100; ++i) {
-        loudest = std::max(loudest, std::abs(passed[i] - 128));
-    }
-    EXPECT_NEAR(114, loudest, 3);
+    EXPECT_NEAR(114, loudest_inside(buffer_of(kept)), 3);
 }
 
 TEST_F(SoundTest, FilesCutShortLoadWithASilentTail)
@@ -522,12 +532,7 @@ TEST_F(SoundTest, FilesCutShortLoadWithASilentTail)
     }
     wide_expected.resize(200, 128);
 
-    struct Case {
-        const char* what;
-        Bytes file;
-        Bytes expected;
-    };
-    const Case cases[] = {
+    expect_loads_as("short.wav", {
         {"data past the end", cut, cut_expected},
         {"data and RIFF past the end", cut_riff_long, cut_expected},
         {"RIFF past the end", riff_long, samples},
@@ -535,14 +540,7 @@ TEST_F(SoundTest, FilesCutShortLoadWithASilentTail)
         {"no samples at all", no_samples, Bytes(40, 128)},
         {"streamed", streamed, samples},
         {"16-bit data past the end", cut_wide, wide_expected},
-    };
-    for (const Case& c : cases) {
-        const int id = load("short.wav", c.file);
-        ASSERT_EQ(0, id) << c.what;
-        EXPECT_EQ(static_cast<int>(c.expected.size()), sound_fx[id].size) << c.what;
-        EXPECT_EQ(c.expected, buffer_of(id)) << c.what;
-        DSound_Delete_Sound(id);
-    }
+    });
 }
 
 TEST_F(SoundTest, AnotherInitStopsAndDropsEverySound)

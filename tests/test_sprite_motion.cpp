@@ -241,25 +241,27 @@ TEST_F(SpriteMotion, EdgesComeFromTheClipRectangle)
     max_clip_y = 149;
     bob.width = 20;
     bob.height = 10;
-    bob.attr = BOB_WRAP;
-    bob.x = 299;
-    bob.xv = 1;
-    bob.y = 39;
-    bob.yv = -0.5f;
-    Move_BOB(&bob);
-    EXPECT_EQ(80, bob.x);
-    EXPECT_EQ(149, bob.y);
-
-    bob.attr = BOB_BOUNCE;
-    bob.x = 279;
-    bob.xv = 1;
-    bob.y = 51;
-    bob.yv = -2;
-    Move_BOB(&bob);
-    EXPECT_EQ(280, bob.x);
-    EXPECT_EQ(-1, bob.xv);
-    EXPECT_EQ(49, bob.y);
-    EXPECT_EQ(2, bob.yv);
+    struct Case {
+        int attr;
+        float x, xv, y, yv;                  // before the move
+        float new_x, new_xv, new_y, new_yv;  // after it
+    };
+    const Case cases[] = {
+        {BOB_WRAP, 299, 1, 39, -0.5f, 80, 1, 149, -0.5f},
+        {BOB_BOUNCE, 279, 1, 51, -2, 280, -1, 49, 2},
+    };
+    for (const Case& c : cases) {
+        bob.attr = c.attr;
+        bob.x = c.x;
+        bob.xv = c.xv;
+        bob.y = c.y;
+        bob.yv = c.yv;
+        Move_BOB(&bob);
+        EXPECT_EQ(c.new_x, bob.x) << c.attr;
+        EXPECT_EQ(c.new_xv, bob.xv) << c.attr;
+        EXPECT_EQ(c.new_y, bob.y) << c.attr;
+        EXPECT_EQ(c.new_yv, bob.yv) << c.attr;
+    }
 }
 
 TEST_F(SpriteMotion, PlainMotionAddsTheVelocity)
