@@ -44,6 +44,14 @@ std::string hold(long from, long frames, const std::vector<std::string>& keys)
     return script;
 }
 
+// The game run on data of its own with the given obstacles; the data folder and the
+// run's files are named after `name`.
+GameRun play_on(const std::string& name, const std::vector<Box>& obstacles, const std::string& keys,
+                const std::string& arguments)
+{
+    return run_game(data_with(name, obstacles), keys, arguments, name);
+}
+
 long at(const GameRun& run, long pass, const std::string& key)
 {
     const TracePass& p = run.trace.at(static_cast<size_t>(pass - 1));
@@ -53,8 +61,7 @@ long at(const GameRun& run, long pass, const std::string& key)
 
 TEST(GameFlow, TitleThenInstructionsThenPlay)
 {
-    const std::string data = data_with("flow", {});
-    const GameRun run = run_game(data, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12", "flow");
+    const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     ASSERT_EQ(12u, run.trace.size());
     EXPECT_EQ(title, at(run, 3, "screen"));
@@ -68,8 +75,7 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
 
 TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
 {
-    const std::string data = data_with("together", {});
-    const GameRun run = run_game(data, into_play, "--frames 3", "together");
+    const GameRun run = play_on("together", {}, into_play, "--frames 3");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     EXPECT_EQ(play, at(run, 1, "screen"));
     EXPECT_EQ(5, at(run, 1, "glow"));
@@ -117,14 +123,13 @@ TEST(GameFlow, BadOptionsAreRefusedClearly)
         const int status = std::system(command.c_str());
         EXPECT_EQ(2, WEXITSTATUS(status)) << arguments;
     }
-    const GameRun bad_keys = run_game(data_with("badkeys", {}), "3 JUMP down\n", "--frames 5", "badkeys");
+    const GameRun bad_keys = play_on("badkeys", {}, "3 JUMP down\n", "--frames 5");
     EXPECT_EQ(2, bad_keys.exit_status);
     EXPECT_NE(std::string::npos, bad_keys.errors.find("JUMP"));
 }
 
 TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
 {
-    const std::string data = data_with("steer", {});
     struct Case {
         std::vector<std::string> keys;
         int dx, dy;
@@ -145,7 +150,7 @@ TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
         keys += hold(pass, 10, c.keys);
         pass += 10;
     }
-    const GameRun run = run_game(data, keys, "--frames " + std::to_string(pass), "steer");
+    const GameRun run = play_on("steer", {}, keys, "--frames " + std::to_string(pass));
     ASSERT_EQ(0, run.exit_status) << run.errors;
     EXPECT_EQ(200, at(run, 101, "diver.x"));
     EXPECT_EQ(128, at(run, 101, "diver.y"));
@@ -162,8 +167,7 @@ TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
 
 TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
 {
-    const std::string data = data_with("still", {});
-    const GameRun run = run_game(data, into_play + hold(2, 9, {"RIGHT"}), "--frames 40", "still");
+    const GameRun run = play_on("still", {}, into_play + hold(2, 9, {"RIGHT"}), "--frames 40");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     // Animation speed 4: the frame steps once every four moving frames (sequence 0 1 0 2).
     EXPECT_EQ(1, at(run, 5, "diver.frame"));
@@ -176,14 +180,13 @@ TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
 
 TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
 {
-    const std::string data = data_with("edges", {});
     // At x = 0: left is refused; left and down slides down the edge.
     std::string keys = into_play + hold(2, 5, {"LEFT"}) + hold(7, 5, {"LEFT", "DOWN"});
     // Up to the top edge (y 128 -> 0 in 64 frames), then up and right slides along it.
     keys += hold(12, 80, {"UP"}) + hold(92, 5, {"UP", "RIGHT"});
     // Far right: x stays at 584.
     keys += hold(97, 320, {"RIGHT"});
-    const GameRun run = run_game(data, keys, "--frames 420", "edges");
+    const GameRun run = play_on("edges", {}, keys, "--frames 420");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     EXPECT_EQ(0, at(run, 6, "diver.x"));
     EXPECT_EQ(128, at(run, 6, "diver.y"));
@@ -199,10 +202,9 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
 {
     // A reef wall right of the diver's start; its inner rectangle (inset 16) meets it
     // at x 60. Nothing falls this far within the test.
-    const std::string data = data_with("wall", {{100, 150, 140, 190}});
     const std::string keys = into_play + hold(2, 40, {"RIGHT"}) + hold(42, 10, {"RIGHT", "DOWN"}) +
                              hold(52, 10, {"DOWN"});
-    const GameRun run = run_game(data, keys, "--frames 62", "wall");
+    const GameRun run = play_on("wall", {{100, 150, 140, 190}}, keys, "--frames 62");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     EXPECT_EQ(58, at(run, 41, "diver.x"));
     EXPECT_EQ(128, at(run, 41, "diver.y"));
@@ -248,8 +250,7 @@ TEST(GameRules, BarrelsReachingTheReefCostShield)
     // Reef under oil barrel 0 (inner columns 131..171) at row 300, under nuke barrel 2
     // (193..233) at row 350. Falling one pixel a frame from -20, their inner rectangles
     // (rows y+16..y+68) reach them in passes 252 and 302.
-    const std::string data = data_with("costs", {{131, 300, 172, 310}, {193, 350, 234, 360}});
-    const GameRun run = run_game(data, into_play, "--frames 320", "costs");
+    const GameRun run = play_on("costs", {{131, 300, 172, 310}, {193, 350, 234, 360}}, into_play, "--frames 320");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
     const auto shield = changes(run, "shield", 2, 320);
@@ -264,9 +265,7 @@ TEST(GameRules, BarrelsReachingTheReefCostShield)
 TEST(GameRules, CaughtBarrelsScoreAndGoBackToTheTop)
 {
     // Under oil barrel 0 and wait; then a little further, under nuke barrel 2.
-    const std::string data = data_with("catch", {});
-    const GameRun run = run_game(data, into_play + hold(2, 50, {"RIGHT"}) + hold(90, 20, {"RIGHT"}),
-                                 "--frames 130", "catch");
+    const GameRun run = play_on("catch", {}, into_play + hold(2, 50, {"RIGHT"}) + hold(90, 20, {"RIGHT"}), "--frames 130");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
     const auto score = changes(run, "score", 2, 130);
@@ -303,9 +302,8 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
 {
     // A reef along the bottom sends the bubble back up in pass 106, to x 249; the diver
     // swims down and right to meet it on its next fall (the barrels are far above).
-    const std::string data = data_with("bubble", {{0, 470, 640, 480}});
-    const GameRun run = run_game(data, into_play + hold(2, 115, {"RIGHT", "DOWN"}),
-                                 "--frames 230 --audio bubble.wav", "bubble");
+    const GameRun run = play_on("bubble", {{0, 470, 640, 480}}, into_play + hold(2, 115, {"RIGHT", "DOWN"}),
+                                "--frames 230 --audio bubble.wav");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
     EXPECT_EQ(249, at(run, 106, "bubble.x")) << glibc_rand;
@@ -321,9 +319,8 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
 
 TEST(GameRules, TokenSpeedsUpTheNextBarrel)
 {
-    const std::string data = data_with("token", {{0, 470, 640, 480}});
-    const GameRun run = run_game(data, into_play + hold(2, 100, {"RIGHT", "DOWN"}) + hold(102, 100, {"RIGHT"}),
-                                 "--frames 240", "token");
+    const GameRun run = play_on("token", {{0, 470, 640, 480}},
+                                into_play + hold(2, 100, {"RIGHT", "DOWN"}) + hold(102, 100, {"RIGHT"}), "--frames 240");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
     EXPECT_EQ(421, at(run, 106, "token.x")) << glibc_rand;
@@ -341,9 +338,8 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
     // Every barrel meets the reef at row 302 in pass 254; the diver has caught oil
     // barrel 0 first (score 5), so five barrels cost 3+3+3+1+1: the shield goes to -2.
     // (The token, four times faster, meets the reef in passes 64, 128, 192 and 256.)
-    const std::string data = data_with("round", {{0, 302, 640, 312}});
     const std::string keys = into_play + hold(2, 50, {"RIGHT"}) + "270 ENTER down\n271 ENTER up\n";
-    const GameRun run = run_game(data, keys, "--frames 275 --audio round.wav", "round");
+    const GameRun run = play_on("round", {{0, 302, 640, 312}}, keys, "--frames 275 --audio round.wav");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
     EXPECT_EQ(5, at(run, 253, "score"));
@@ -384,8 +380,7 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
 TEST(GameRules, LowShieldSwitchesToTheSecondSong)
 {
     // Two nuke barrels reach the reef: 9 -> 6 in pass 252, 6 -> 3 in pass 302.
-    const std::string data = data_with("songs", {{302, 300, 343, 310}, {193, 350, 234, 360}});
-    const GameRun run = run_game(data, into_play, "--frames 310", "songs");
+    const GameRun run = play_on("songs", {{302, 300, 343, 310}, {193, 350, 234, 360}}, into_play, "--frames 310");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     EXPECT_EQ(0, at(run, 1, "song"));
     EXPECT_EQ(6, at(run, 252, "shield"));
@@ -397,8 +392,7 @@ TEST(GameRules, LowShieldSwitchesToTheSecondSong)
 
 TEST(GameRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
 {
-    const std::string data = data_with("glow", {});
-    const GameRun run = run_game(data, into_play, "--frames 250", "glow");
+    const GameRun run = play_on("glow", {}, into_play, "--frames 250");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     for (long pass = 1; pass <= 250; ++pass) {
         const long phase = pass % 102;
