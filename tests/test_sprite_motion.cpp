@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "testing/guarded_buffer.h"
 
 namespace {
+
+using reef_testing::ScopedClip;
 
 // A record as the game keeps one: zero-initialised, sequences loaded through the library.
 class SpriteRecord : public ::testing::Test {
@@ -155,30 +158,17 @@ TEST_F(SpriteRecord, PositionLeftFromALongerSequenceEndsTheNewOne)
 
 // --- Motion -------------------------------------------------------------------
 
-// Motion reads the clip rectangle; each test leaves it as it found it.
+// Motion reads the clip rectangle: the whole screen here, and after each test as the
+// test found it.
 class SpriteMotion : public SpriteRecord {
 protected:
     void SetUp() override
     {
-        saved_ = {min_clip_x, max_clip_x, min_clip_y, max_clip_y};
-        min_clip_x = 0;
-        max_clip_x = 639;
-        min_clip_y = 0;
-        max_clip_y = 479;
         bob.width = 72;
         bob.height = 84;
     }
 
-    void TearDown() override
-    {
-        min_clip_x = saved_[0];
-        max_clip_x = saved_[1];
-        min_clip_y = saved_[2];
-        max_clip_y = saved_[3];
-        SpriteRecord::TearDown();
-    }
-
-    std::vector<int32_t> saved_;
+    const ScopedClip screen_clip{0, 639, 0, 479};
 };
 
 struct MoveCase {
@@ -235,10 +225,7 @@ TEST_F(SpriteMotion, BounceTurnsTheVelocityWithoutCorrectingThePosition)
 
 TEST_F(SpriteMotion, EdgesComeFromTheClipRectangle)
 {
-    min_clip_x = 100;
-    max_clip_x = 299;
-    min_clip_y = 50;
-    max_clip_y = 149;
+    const ScopedClip clip(100, 299, 50, 149);
     bob.width = 20;
     bob.height = 10;
     struct Case {
