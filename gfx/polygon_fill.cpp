@@ -14,11 +14,11 @@ namespace {
 // Screen coordinates are kept within +-2^24 (where a float stops holding every whole
 // number): a vertex that far off cannot be seen, and the bound keeps the walk short and
 // its integer arithmetic from overflowing.
-constexpr float coordinate_limit = 16777216.0f;
+constexpr int32_t coordinate_limit = 16777216;
 
 int whole(float value)
 {
-    return gfx::truncate_within(value, coordinate_limit);
+    return gfx::truncate_within<coordinate_limit>(value);
 }
 
 // A vertex's screen position: local coordinate plus origin, summed as floats, truncated.

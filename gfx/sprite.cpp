@@ -18,7 +18,7 @@ constexpr int32_t sequence_end = -1;
 // int range, so the width of the rectangle it makes cannot overflow.
 int32_t truncate_position(float value)
 {
-    return gfx::truncate_within(value, 536870912.0f);
+    return gfx::truncate_within<536870912>(value);
 }
 
 // The frame that would be drawn, or null when `cur_frame` names no created frame.

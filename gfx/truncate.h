@@ -8,17 +8,19 @@ namespace gfx {
 
 // Truncates toward zero as a plain cast does, but NaN gives 0 and anything beyond
 // +-limit gives +-limit, so neither the conversion nor the arithmetic done with the
-// result can overflow. `limit` is a whole number well inside int32 range.
-inline int32_t truncate_within(float value, float limit)
+// result can overflow.
+template <int32_t limit>
+int32_t truncate_within(float value)
 {
+    constexpr float bound = static_cast<float>(limit);
     if (std::isnan(value)) {
         return 0;
     }
-    if (value > limit) {
-        return static_cast<int32_t>(limit);
+    if (value > bound) {
+        return limit;
     }
-    if (value < -limit) {
-        return -static_cast<int32_t>(limit);
+    if (value < -bound) {
+        return -limit;
     }
     return static_cast<int32_t>(value);
 }
