@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "gfx/gfx.h"
 
@@ -32,4 +33,21 @@ inline platform::Surface* painted_surface(int width, int height, int mem_flags, 
         DDraw_Unlock_Surface(surface);
     }
     return surface;
+}
+
+// One of a scene's named colours: its palette entry and red, green, blue.
+struct NamedColour {
+    int index;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+// Puts the named colours into a palette being built, kept out of the palette effects'
+// reach (PC_NOCOLLAPSE) as every scene's drawing colours are.
+inline void name_colours(PALETTEENTRY* colours, std::initializer_list<NamedColour> named)
+{
+    for (const NamedColour& colour : named) {
+        colours[colour.index] = PALETTEENTRY{colour.red, colour.green, colour.blue, PC_NOCOLLAPSE};
+    }
 }

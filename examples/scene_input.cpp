@@ -10,13 +10,8 @@
 
 namespace {
 
-constexpr int background = 1;
-constexpr int key_free = 2;
-constexpr int key_held = 3;
-constexpr int text_colour = 4;
-constexpr int panel = 5;
-constexpr int mouse_dot = 6;
-constexpr int stick_dot = 7;
+// The palette entries this scene draws with, from 1 up.
+enum Colour { background = 1, key_free, key_held, text_colour, panel, mouse_dot, stick_dot };
 
 // One key on the drawing: its scan code (0 for a gap), width in quarters of a key
 // and height in rows.
@@ -173,13 +168,9 @@ void draw_joystick()
 void enter()
 {
     PALETTEENTRY colours[256] = {};
-    colours[background] = PALETTEENTRY{8, 24, 56, PC_NOCOLLAPSE};
-    colours[key_free] = PALETTEENTRY{70, 86, 110, PC_NOCOLLAPSE};
-    colours[key_held] = PALETTEENTRY{255, 210, 40, PC_NOCOLLAPSE};
-    colours[text_colour] = PALETTEENTRY{235, 240, 250, PC_NOCOLLAPSE};
-    colours[panel] = PALETTEENTRY{20, 44, 84, PC_NOCOLLAPSE};
-    colours[mouse_dot] = PALETTEENTRY{240, 80, 60, PC_NOCOLLAPSE};
-    colours[stick_dot] = PALETTEENTRY{80, 230, 120, PC_NOCOLLAPSE};
+    name_colours(colours, {{background, 8, 24, 56}, {key_free, 70, 86, 110}, {key_held, 255, 210, 40},
+                           {text_colour, 235, 240, 250}, {panel, 20, 44, 84}, {mouse_dot, 240, 80, 60},
+                           {stick_dot, 80, 230, 120}});
     Set_Palette(colours);
     mouse_x = mouse_y = wheel = 0;
     DInput_Init();

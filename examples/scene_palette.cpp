@@ -46,8 +46,7 @@ void enter()
         colours[i].peBlue = static_cast<uint8_t>(127 + 120 * std::sin(t + 4.2));
         colours[i].peFlags = PC_NOCOLLAPSE;
     }
-    colours[250] = PALETTEENTRY{255, 200, 40, PC_NOCOLLAPSE};
-    colours[255] = PALETTEENTRY{255, 255, 255, PC_NOCOLLAPSE};
+    name_colours(colours, {{250, 255, 200, 40}, {255, 255, 255, 255}});
     Set_Palette(colours);
 
     plasma = painted_surface(screen_width, screen_height, 0, draw_plasma);

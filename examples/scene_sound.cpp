@@ -16,11 +16,8 @@
 
 namespace {
 
-constexpr int background = 1;
-constexpr int text_colour = 2;
-constexpr int ring_colour = 3;
-constexpr int bar_colour = 4;
-constexpr int dim_colour = 5;
+// The palette entries this scene draws with, from 1 up.
+enum Colour { background = 1, text_colour, ring_colour, bar_colour, dim_colour };
 constexpr int ping_every = 66;  // frames of 30 ms: about two seconds
 constexpr int ring_frames = 40;
 
@@ -171,11 +168,8 @@ void draw_rings(int frame_number)
 void enter()
 {
     PALETTEENTRY colours[256] = {};
-    colours[background] = PALETTEENTRY{4, 30, 60, PC_NOCOLLAPSE};
-    colours[text_colour] = PALETTEENTRY{230, 245, 250, PC_NOCOLLAPSE};
-    colours[ring_colour] = PALETTEENTRY{120, 230, 255, PC_NOCOLLAPSE};
-    colours[bar_colour] = PALETTEENTRY{255, 200, 60, PC_NOCOLLAPSE};
-    colours[dim_colour] = PALETTEENTRY{40, 110, 150, PC_NOCOLLAPSE};
+    name_colours(colours, {{background, 4, 30, 60}, {text_colour, 230, 245, 250}, {ring_colour, 120, 230, 255},
+                           {bar_colour, 255, 200, 60}, {dim_colour, 40, 110, 150}});
     Set_Palette(colours);
     DInput_Init();
     DInput_Init_Keyboard();

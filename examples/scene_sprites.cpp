@@ -148,19 +148,11 @@ void set_palette()
         colours[water_top + i] = PALETTEENTRY{static_cast<uint8_t>(20 - i / 3), static_cast<uint8_t>(120 - i * 2),
                                               static_cast<uint8_t>(190 - i * 2), PC_NOCOLLAPSE};
     }
-    colours[sand] = PALETTEENTRY{200, 180, 120, PC_NOCOLLAPSE};
-    colours[reef] = PALETTEENTRY{120, 70, 90, PC_NOCOLLAPSE};
-    colours[fish_body] = PALETTEENTRY{255, 140, 20, PC_NOCOLLAPSE};
-    colours[fish_stripe] = PALETTEENTRY{255, 250, 240, PC_NOCOLLAPSE};
-    colours[fish_fin] = PALETTEENTRY{230, 90, 10, PC_NOCOLLAPSE};
-    colours[fish_eye] = PALETTEENTRY{10, 10, 20, PC_NOCOLLAPSE};
-    colours[ball_red] = PALETTEENTRY{230, 40, 40, PC_NOCOLLAPSE};
-    colours[ball_white] = PALETTEENTRY{250, 250, 250, PC_NOCOLLAPSE};
-    colours[ball_blue] = PALETTEENTRY{40, 90, 230, PC_NOCOLLAPSE};
-    colours[ball_shine] = PALETTEENTRY{255, 255, 200, PC_NOCOLLAPSE};
-    colours[jelly_dome] = PALETTEENTRY{240, 150, 220, PC_NOCOLLAPSE};
-    colours[jelly_rim] = PALETTEENTRY{200, 90, 200, PC_NOCOLLAPSE};
-    colours[jelly_arms] = PALETTEENTRY{250, 200, 240, PC_NOCOLLAPSE};
+    name_colours(colours, {{sand, 200, 180, 120}, {reef, 120, 70, 90}, {fish_body, 255, 140, 20},
+                           {fish_stripe, 255, 250, 240}, {fish_fin, 230, 90, 10}, {fish_eye, 10, 10, 20},
+                           {ball_red, 230, 40, 40}, {ball_white, 250, 250, 250}, {ball_blue, 40, 90, 230},
+                           {ball_shine, 255, 255, 200}, {jelly_dome, 240, 150, 220}, {jelly_rim, 200, 90, 200},
+                           {jelly_arms, 250, 200, 240}});
     Set_Palette(colours);
 }
 

@@ -136,12 +136,8 @@ void make_palette()
         colours[kelp_first + i] = PALETTEENTRY{static_cast<uint8_t>(20 + i * 2), static_cast<uint8_t>(90 + i * 6),
                                                static_cast<uint8_t>(40 + i), PC_NOCOLLAPSE};
     }
-    colours[frame_line] = PALETTEENTRY{255, 0, 255, PC_NOCOLLAPSE};
-    colours[lamp] = PALETTEENTRY{90, 10, 10, PC_NOCOLLAPSE};
-    colours[white] = PALETTEENTRY{255, 255, 255, PC_NOCOLLAPSE};
-    colours[252] = PALETTEENTRY{255, 230, 60, PC_NOCOLLAPSE};
-    colours[253] = PALETTEENTRY{0, 255, 0, PC_NOCOLLAPSE};
-    colours[coral] = PALETTEENTRY{255, 120, 140, PC_NOCOLLAPSE};
+    name_colours(colours, {{frame_line, 255, 0, 255}, {lamp, 90, 10, 10}, {white, 255, 255, 255},
+                           {252, 255, 230, 60}, {253, 0, 255, 0}, {coral, 255, 120, 140}});
     Set_Palette(colours);
 }
 
