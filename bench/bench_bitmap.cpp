@@ -44,23 +44,11 @@ struct Images {
     std::vector<uint8_t> screen;
 };
 
-Images& images()
-{
-    static Images instance;
-    return instance;
-}
-
 // SDL2's own 8-bit surfaces sharing one palette, so blits copy indices unchanged.
-reef_bench::SdlScreenAndFrame& sdl_surfaces()
-{
-    static reef_bench::SdlScreenAndFrame instance;
-    return instance;
-}
-
 // Draw_Bitmap of one of the images onto the screen, opaque or with key 0.
 void draw_bitmap_reef(benchmark::State& state, BITMAP_IMAGE_TYP Images::*image, int transparent)
 {
-    Images& im = images();
+    Images& im = reef_bench::shared<Images>();
     for (auto _ : state) {
         Draw_Bitmap(&(im.*image), im.screen.data(), 640, transparent);
         benchmark::ClobberMemory();
@@ -70,7 +58,7 @@ BENCHMARK_CAPTURE(draw_bitmap_reef, opaque, &Images::picture, 0)->Name("draw_bit
 
 void draw_opaque_memcpy(benchmark::State& state)
 {
-    Images& im = images();
+    Images& im = reef_bench::shared<Images>();
     for (auto _ : state) {
         std::memcpy(im.screen.data(), im.picture.buffer, 640 * 480);
         benchmark::ClobberMemory();
@@ -82,7 +70,7 @@ BENCHMARK_CAPTURE(draw_bitmap_reef, transparent, &Images::frame, 1)->Name("draw_
 
 void draw_transparent_sdl(benchmark::State& state, bool rle)
 {
-    reef_bench::SdlScreenAndFrame& s = sdl_surfaces();
+    reef_bench::SdlScreenAndFrame& s = reef_bench::shared<reef_bench::SdlScreenAndFrame>();
     SDL_Surface* source = rle ? s.frame_rle : s.frame;
     for (auto _ : state) {
         SDL_Rect where{300, 200, frame_width, frame_height};

@@ -40,12 +40,6 @@ struct Display {
     platform::Surface* frame = nullptr;
 };
 
-Display& display()
-{
-    static Display instance;
-    return instance;
-}
-
 // SDL2's side of the same pixels.
 struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     SdlSurfaces()
@@ -57,17 +51,11 @@ struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
 };
 
-SdlSurfaces& sdl()
-{
-    static SdlSurfaces instance;
-    return instance;
-}
-
 // --- Full-screen fill and copy ----------------------------------------------------
 
 void fill_640x480_reef(benchmark::State& state)
 {
-    display();
+    reef_bench::shared<Display>();
     uint16_t colour = 0;
     for (auto _ : state) {
         DDraw_Fill_Surface(lpddsback, ++colour & 0xFF);
@@ -90,7 +78,7 @@ BENCHMARK(fill_640x480_memset)->Name("fill_640x480/memset");
 
 void blit_640x480_reef(benchmark::State& state)
 {
-    Display& d = display();
+    Display& d = reef_bench::shared<Display>();
     for (auto _ : state) {
         platform::surface_blt(lpddsback, nullptr, d.picture, nullptr, false);
     }
@@ -114,7 +102,7 @@ BENCHMARK(blit_640x480_memcpy)->Name("blit_640x480/memcpy");
 
 void keyed_reef(benchmark::State& state, int x)
 {
-    Display& d = display();
+    Display& d = reef_bench::shared<Display>();
     const RECT where{x, 200, x + frame_width, 200 + frame_height};
     for (auto _ : state) {
         platform::surface_blt(lpddsback, &where, d.frame, nullptr, true);
@@ -123,7 +111,7 @@ void keyed_reef(benchmark::State& state, int x)
 
 void keyed_sdl(benchmark::State& state, int x, bool rle)
 {
-    SdlSurfaces& s = sdl();
+    SdlSurfaces& s = reef_bench::shared<SdlSurfaces>();
     SDL_Surface* source = rle ? s.frame_rle : s.frame;
     for (auto _ : state) {
         SDL_Rect where{x, 200, frame_width, frame_height};
@@ -142,7 +130,7 @@ BENCHMARK_CAPTURE(keyed_sdl, clipped_rle, -36, true)->Name("keyed_72x84_clipped/
 
 void stretched_reef(benchmark::State& state)
 {
-    Display& d = display();
+    Display& d = reef_bench::shared<Display>();
     const RECT where{200, 100, 200 + 2 * frame_width, 100 + 2 * frame_height};
     for (auto _ : state) {
         platform::surface_blt(lpddsback, &where, d.frame, nullptr, true);
@@ -152,7 +140,7 @@ BENCHMARK(stretched_reef)->Name("stretched_72x84_x2/reef");
 
 void stretched_sdl(benchmark::State& state)
 {
-    SdlSurfaces& s = sdl();
+    SdlSurfaces& s = reef_bench::shared<SdlSurfaces>();
     for (auto _ : state) {
         s.stretch_twice(200, 100);
     }
@@ -163,7 +151,7 @@ BENCHMARK(stretched_sdl)->Name("stretched_72x84_x2/sdl_two_step");
 
 void palette_to_rgb_reef(benchmark::State& state)
 {
-    Display& d = display();
+    Display& d = reef_bench::shared<Display>();
     std::vector<uint32_t> out(640 * 480);
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) {
@@ -181,7 +169,7 @@ BENCHMARK(palette_to_rgb_reef)->Name("palette_to_rgb888_640x480/reef");
 
 void palette_to_rgb_sdl(benchmark::State& state)
 {
-    SdlSurfaces& s = sdl();
+    SdlSurfaces& s = reef_bench::shared<SdlSurfaces>();
     for (auto _ : state) {
         SDL_BlitSurface(s.screen, nullptr, s.rgb, nullptr);
     }

@@ -46,12 +46,6 @@ struct Display {
     BOB_TYP sprite{};
 };
 
-Display& display()
-{
-    static Display instance;
-    return instance;
-}
-
 // SDL2's side, drawing onto the same background.
 struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     SdlSurfaces()
@@ -64,17 +58,11 @@ struct SdlSurfaces : reef_bench::SdlScreenAndFrame {
     }
 };
 
-SdlSurfaces& sdl()
-{
-    static SdlSurfaces instance;
-    return instance;
-}
-
 // --- Draw_BOB, whole and cut at the left edge -------------------------------------
 
 void draw_bob_reef(benchmark::State& state, int x)
 {
-    BOB_TYP& sprite = display().sprite;
+    BOB_TYP& sprite = reef_bench::shared<Display>().sprite;
     Set_Pos_BOB(&sprite, x, 200);
     for (auto _ : state) {
         benchmark::DoNotOptimize(Draw_BOB(&sprite, lpddsback));
@@ -83,7 +71,7 @@ void draw_bob_reef(benchmark::State& state, int x)
 
 void draw_bob_sdl_rle(benchmark::State& state, int x)
 {
-    SdlSurfaces& s = sdl();
+    SdlSurfaces& s = reef_bench::shared<SdlSurfaces>();
     for (auto _ : state) {
         SDL_Rect where{x, 200, frame_width, frame_height};
         benchmark::DoNotOptimize(SDL_BlitSurface(s.frame_rle, nullptr, s.screen, &where));
@@ -99,7 +87,7 @@ BENCHMARK_CAPTURE(draw_bob_sdl_rle, clipped, -36)->Name("draw_bob_72x84_clipped/
 
 void draw_scaled_bob_reef(benchmark::State& state)
 {
-    BOB_TYP& sprite = display().sprite;
+    BOB_TYP& sprite = reef_bench::shared<Display>().sprite;
     Set_Pos_BOB(&sprite, 200, 100);
     for (auto _ : state) {
         benchmark::DoNotOptimize(Draw_Scaled_BOB(&sprite, 2 * frame_width, 2 * frame_height, lpddsback));
@@ -109,7 +97,7 @@ BENCHMARK(draw_scaled_bob_reef)->Name("draw_scaled_bob_72x84_x2/reef");
 
 void draw_scaled_bob_sdl(benchmark::State& state)
 {
-    SdlSurfaces& s = sdl();
+    SdlSurfaces& s = reef_bench::shared<SdlSurfaces>();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.stretch_twice(200, 100));
     }
@@ -126,7 +114,7 @@ constexpr int scan_y2 = scan_y1 + 52;
 
 void color_scan_reef(benchmark::State& state)
 {
-    display();
+    reef_bench::shared<Display>();
     uint8_t* pixels = DDraw_Lock_Back_Surface();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Color_Scan(scan_x1, scan_y1, scan_x2, scan_y2, 29, 29, pixels, back_lpitch));
@@ -151,7 +139,7 @@ int plain_scan(int x1, int y1, int x2, int y2, uint8_t start, uint8_t end, const
 
 void color_scan_plain(benchmark::State& state)
 {
-    display();
+    reef_bench::shared<Display>();
     uint8_t* pixels = DDraw_Lock_Back_Surface();
     uint8_t colour = 29;
     for (auto _ : state) {

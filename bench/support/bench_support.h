@@ -17,6 +17,15 @@
 
 namespace reef_bench {
 
+// The one T of the benchmark program, made when first asked for: a fixture's pictures
+// and surfaces are set up once and shared by every run of every benchmark using it.
+template <typename T>
+T& shared()
+{
+    static T instance;
+    return instance;
+}
+
 constexpr int frame_width = 72;
 constexpr int frame_height = 84;
 
