@@ -74,6 +74,10 @@ struct DisplayDriver {
     int (*reported_16bit_format)();
     // False while the previous picture is still on the screen for this refresh.
     bool (*ready_to_present)();
+    // Waits as a page flip does until a finished picture may go out without a second
+    // one in the same refresh: returns at once when the previous picture went out in an
+    // earlier refresh, or when `present` itself waits for the refresh (vsync).
+    void (*wait_for_refresh)();
     void (*present)(const Frame& frame);
     void (*wait_vblank)();
 };

@@ -70,12 +70,40 @@ uint32_t entry_rgb(const PALETTEENTRY& e)
     return (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) | e.peBlue;
 }
 
+bool visible_frame(Frame& frame);
+
+// A change of the primary shows at the next present: when the picture is finished, or at
+// the next message or wait, whichever comes first.
 void mark_dirty(Surface* surface)
 {
     if (surface->is_primary && handles.live(surface->device) != nullptr) {
         surface->device->dirty = true;
-        display_service();
     }
+}
+
+void present_now(DisplayDevice* device)
+{
+    Frame frame{};
+    if (!visible_frame(frame)) {
+        return;
+    }
+    device->dirty = false;
+    drivers().display.present(frame);
+}
+
+// A finished picture (a flip, or the primary released after the program drew into it)
+// goes out as a page flip does: at most one a refresh. A program that draws faster than
+// the screen shows waits here, as it would for the flip, instead of keeping a core busy
+// with pictures nobody sees.
+void show_finished(Surface* primary)
+{
+    mark_dirty(primary);
+    DisplayDevice* device = handles.live(shown_device);
+    if (device == nullptr || device->primary != primary || !device->dirty) {
+        return;
+    }
+    drivers().display.wait_for_refresh();
+    present_now(device);
 }
 
 Surface* new_surface(DisplayDevice* device, int width, int height, int bpp)
@@ -348,7 +376,9 @@ bool surface_unlock(Surface* surface)
         return false;
     }
     --surface->locks;
-    mark_dirty(surface);
+    if (surface->locks == 0) {
+        show_finished(surface);
+    }
     return true;
 }
 
@@ -464,7 +494,7 @@ bool surface_flip(Surface* primary)
         return false;
     }
     std::swap(primary->pixels, primary->back->pixels);
-    mark_dirty(primary);
+    show_finished(primary);
     return true;
 }
 
@@ -770,12 +800,7 @@ void display_service()
     if (device == nullptr || !(device->dirty || changing) || !drivers().display.ready_to_present()) {
         return;
     }
-    Frame frame{};
-    if (!visible_frame(frame)) {
-        return;
-    }
-    device->dirty = false;
-    drivers().display.present(frame);
+    present_now(device);
 }
 
 } // namespace platform

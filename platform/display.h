@@ -3,7 +3,10 @@
 // Surfaces hold 8-bit palette indices or 16-bit packed pixels, rows `pitch` bytes
 // apart (the pitch may exceed the row). The visible picture is the primary surface
 // shown through the device palette; presenting it is the backend's job and happens
-// by itself whenever the primary surface or its palette changed.
+// by itself whenever the primary surface or its palette changed: a flip, or the primary
+// unlocked after drawing into it, shows at once and paces as a page flip does (at most
+// one picture a refresh: a program drawing faster waits there); other changes show at
+// the next message taken or wait.
 //
 // Every operation takes the handles it was given back safely: a null or released
 // handle makes it fail (false / null) and touches nothing. Each fallible operation

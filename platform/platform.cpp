@@ -47,6 +47,10 @@ void default_desktop(int& width, int& height)
 int aligned_pitch(int row_bytes) { return (row_bytes + 15) & ~15; }
 int format_565() { return 16; }
 bool always_ready() { return true; }
+// Virtual time does not pass for a picture nobody sees: waiting for a refresh would add
+// time to every picture screen's pass, stretching sound captures and changing what a
+// replayed session does, while tests count passes, not refreshes.
+void no_refresh_wait() {}
 void no_present(const Frame&) {}
 void no_vblank() {}
 
@@ -88,6 +92,7 @@ void default_drivers(Drivers& d)
     d.display.pitch_for_row = aligned_pitch;
     d.display.reported_16bit_format = format_565;
     d.display.ready_to_present = always_ready;
+    d.display.wait_for_refresh = no_refresh_wait;
     d.display.present = no_present;
     d.display.wait_vblank = no_vblank;
     default_input_driver(d.input);

@@ -1,5 +1,6 @@
-// The display: start-up and its failure paths, locks, flips, fills, clippers and the
-// colour packers, on the headless backend (whose pitch is wider than a row).
+// The display: start-up and its failure paths, locks, flips, fills, clippers, the
+// colour packers and when pictures go to the presenter, on the headless backend (whose
+// pitch is wider than a row).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
@@ -480,6 +483,114 @@ TEST_F(DisplayTest, VisiblePictureGoesThroughThePalette)
     Set_Palette_Entry(3, &colours[0]);
     ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
     EXPECT_EQ(0, rgb[0] | rgb[1] | rgb[2]);
+}
+
+// What the display asks of the backend's presenter, in order: "wait" for the refresh,
+// "present" a picture.
+std::vector<std::string> presenter_calls;
+bool presenter_ready = true;
+
+class PresenterTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        saved = platform::drivers().display;
+        platform::DisplayDriver& display = platform::drivers().display;
+        display.ready_to_present = [] { return presenter_ready; };
+        display.wait_for_refresh = [] { presenter_calls.emplace_back("wait"); };
+        display.present = [](const platform::Frame&) { presenter_calls.emplace_back("present"); };
+        presenter_ready = true;
+        ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+        presenter_calls.clear();
+    }
+    void TearDown() override
+    {
+        DisplayTest::TearDown();
+        platform::drivers().display = saved;
+    }
+
+    // Takes the pending messages, as the frame loop does between passes.
+    static void take_messages()
+    {
+        platform::Message message{};
+        while (platform::message_peek(message)) {
+            platform::message_dispatch(message);
+        }
+    }
+
+    platform::DisplayDriver saved{};
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(PresenterTest, FinishedPicturesWaitForTheRefreshAndGoOutAtOnce)
+{
+    // A picture screen's pass: drawn straight into the primary, which is then released.
+    DDraw_Lock_Primary_Surface();
+    EXPECT_EQ(Calls{}, presenter_calls);
+    DDraw_Unlock_Primary_Surface();
+    EXPECT_EQ((Calls{"wait", "present"}), presenter_calls);
+
+    presenter_calls.clear();
+    ASSERT_EQ(1, DDraw_Flip());
+    EXPECT_EQ((Calls{"wait", "present"}), presenter_calls);
+
+    // Only the last of nested locks finishes the picture; a refused flip shows nothing.
+    presenter_calls.clear();
+    int pitch = 0;
+    DDraw_Lock_Surface(lpddsprimary, &pitch);
+    DDraw_Lock_Surface(lpddsprimary, &pitch);
+    DDraw_Unlock_Surface(lpddsprimary);
+    EXPECT_EQ(0, DDraw_Flip());
+    EXPECT_EQ(Calls{}, presenter_calls);
+    DDraw_Unlock_Surface(lpddsprimary);
+    EXPECT_EQ((Calls{"wait", "present"}), presenter_calls);
+
+    // Releasing the back surface shows nothing: it is not on the screen.
+    presenter_calls.clear();
+    DDraw_Lock_Back_Surface();
+    DDraw_Unlock_Back_Surface();
+    EXPECT_EQ(Calls{}, presenter_calls);
+}
+
+TEST_F(PresenterTest, OtherChangesShowAtTheNextMessageWithoutWaiting)
+{
+    // A palette set in two steps (as a rotation is) must not show half done, nor wait
+    // for a refresh between its steps.
+    const PALETTEENTRY red{255, 0, 0, PC_NOCOLLAPSE};
+    Set_Palette_Entry(29, &red);
+    Rotate_Colors(1, 20);
+    DDraw_Fill_Surface(lpddsprimary, 3);
+    EXPECT_EQ(Calls{}, presenter_calls);
+
+    presenter_ready = false;  // the previous picture is still on the screen
+    take_messages();
+    EXPECT_EQ(Calls{}, presenter_calls);
+    presenter_ready = true;
+    take_messages();
+    EXPECT_EQ(Calls{"present"}, presenter_calls);
+    take_messages();
+    EXPECT_EQ(Calls{"present"}, presenter_calls);
+
+    // A wait is a moment to show a change too.
+    presenter_calls.clear();
+    Set_Palette_Entry(30, &red);
+    Start_Clock();
+    Wait_Clock(5);
+    EXPECT_EQ(Calls{"present"}, presenter_calls);
+}
+
+TEST_F(DisplayTest, PicturesTakeNoVirtualTime)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    const uint32_t start = platform::clock_ticks();
+    for (int i = 0; i < 10; ++i) {
+        DDraw_Lock_Primary_Surface();
+        DDraw_Unlock_Primary_Surface();
+        DDraw_Flip();
+    }
+    EXPECT_EQ(start, platform::clock_ticks());
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 // The presenter: the primary surface goes through the palette straight into a locked
 // RGB888 streaming texture, which is drawn nearest-neighbour with its aspect kept
-// (whole multiples where they fit) and letterboxed in black.
+// (whole multiples where they fit) and letterboxed in black. Pictures go out at most
+// one a refresh: with vsync where the renderer's present really waits for it, else by
+// sleeping until a refresh period has passed since the previous one.
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/blit.h"
 #include "platform/internal.h"
@@ -16,8 +22,42 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 int texture_width = 0;
 int texture_height = 0;
-Uint64 last_present = 0;
+Uint64 last_present = 0;    // performance counter when the previous picture went out
 Uint64 refresh_period = 0;  // performance-counter ticks per display refresh
+// The renderer says its present waits for the refresh. Some promise it and do not keep
+// it (SDL's software renderer, a compositor that takes frames at once), so the pacing
+// never relies on it: it sleeps until just before the next refresh either way, and a
+// present that really waits then waits only for the rest.
+bool vsync = false;
+
+// The picture on the screen, to leave the screen alone when the program shows the same
+// one again (the picture screens redraw it on every pass).
+struct ShownPicture {
+    bool valid;
+    int x;
+    int y;
+    int width;
+    int height;
+    int area_width;
+    int area_height;
+    int bpp;
+    bool format_555;
+    uint32_t palette_rgb[256];
+    std::vector<uint8_t> rows;  // width * bpp / 8 bytes a row, no padding
+};
+ShownPicture shown{};
+
+// The refresh rate of the display the window is on; 60 Hz when SDL cannot tell.
+void measure_refresh(SDL_Window* window)
+{
+    int refresh_hz = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        refresh_hz = mode.refresh_rate;
+    }
+    refresh_period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refresh_hz);
+}
 
 bool make_renderer(SDL_Window* window)
 {
@@ -33,12 +73,9 @@ bool make_renderer(SDL_Window* window)
         SDL_Log("reef: cannot draw into the window: %s", SDL_GetError());
         return false;
     }
-    int refresh_hz = 60;
-    SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
-        refresh_hz = mode.refresh_rate;
-    }
-    refresh_period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refresh_hz);
+    SDL_RendererInfo info{};
+    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    measure_refresh(window);
     return true;
 }
 
@@ -99,14 +136,73 @@ bool ready_to_present()
     return renderer != nullptr && SDL_GetPerformanceCounter() - last_present >= refresh_period * 9 / 10;
 }
 
+void wait_for_refresh()
+{
+    if (renderer == nullptr || refresh_period == 0) {
+        return;
+    }
+    // With vsync, wake a little early: the present itself waits for the refresh, and a
+    // sleep that overran it would cost a whole refresh.
+    const Uint64 slack = vsync ? std::min(refresh_period / 4, SDL_GetPerformanceFrequency() / 500) : 0;
+    const Uint64 due = last_present + refresh_period - slack;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= due) {
+        return;
+    }
+    // A sleep to the tick: the picture screens call this every pass.
+    const Uint64 nanoseconds = (due - now) * 1000000000ULL / SDL_GetPerformanceFrequency();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+}
+
+// True when `frame` is the picture on the screen; else it becomes that picture.
+bool already_shown(const Frame& frame)
+{
+    const size_t row_bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.bpp / 8);
+    bool same = shown.valid && shown.x == frame.x && shown.y == frame.y && shown.width == frame.width &&
+                shown.height == frame.height && shown.area_width == frame.area_width &&
+                shown.area_height == frame.area_height && shown.bpp == frame.bpp &&
+                shown.format_555 == frame.format_555 &&
+                (frame.bpp != 8 || std::memcmp(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb) == 0);
+    for (int y = 0; same && y < frame.height; ++y) {
+        same = std::memcmp(shown.rows.data() + static_cast<size_t>(y) * row_bytes,
+                           frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, row_bytes) == 0;
+    }
+    if (same) {
+        return true;
+    }
+    shown.valid = true;
+    shown.x = frame.x;
+    shown.y = frame.y;
+    shown.width = frame.width;
+    shown.height = frame.height;
+    shown.area_width = frame.area_width;
+    shown.area_height = frame.area_height;
+    shown.bpp = frame.bpp;
+    shown.format_555 = frame.format_555;
+    if (frame.bpp == 8) {
+        std::memcpy(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb);
+    }
+    shown.rows.resize(row_bytes * static_cast<size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y) {
+        std::memcpy(shown.rows.data() + static_cast<size_t>(y) * row_bytes,
+                    frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, row_bytes);
+    }
+    return false;
+}
+
 void present(const Frame& frame)
 {
-    if (renderer == nullptr || !make_texture(frame.area_width, frame.area_height)) {
+    const Uint64 started = SDL_GetPerformanceCounter();
+    // Pacing counts from here even when nothing reaches the screen.
+    if (renderer == nullptr || already_shown(frame) || !make_texture(frame.area_width, frame.area_height)) {
+        last_present = started;
         return;
     }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        last_present = started;
+        shown.valid = false;
         return;
     }
     auto* out = static_cast<uint8_t*>(pixels);
@@ -129,7 +225,9 @@ void present(const Frame& frame)
     const SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
-    last_present = SDL_GetPerformanceCounter();
+    // With vsync the picture went out at the refresh the present waited for; without,
+    // the refresh period counts from when this present began.
+    last_present = vsync ? SDL_GetPerformanceCounter() : started;
 }
 
 void wait_vblank()
@@ -150,6 +248,12 @@ void display_exposed()
 {
     display_invalidate();
     last_present = 0;
+    // The window's pixels are gone or in a new place: show the picture again.
+    shown.valid = false;
+    // The window may have moved to a display of another refresh rate.
+    if (renderer != nullptr && main_window() != nullptr) {
+        measure_refresh(main_window());
+    }
 }
 
 void display_shutdown()
@@ -164,6 +268,7 @@ void display_shutdown()
     }
     texture_width = 0;
     texture_height = 0;
+    shown = ShownPicture{};
 }
 
 void fill_display_driver(DisplayDriver& driver)
@@ -175,6 +280,7 @@ void fill_display_driver(DisplayDriver& driver)
     driver.set_mode = set_mode;
     driver.desktop_size = desktop_size;
     driver.ready_to_present = ready_to_present;
+    driver.wait_for_refresh = wait_for_refresh;
     driver.present = present;
     driver.wait_vblank = wait_vblank;
 }

@@ -48,6 +48,18 @@ void settle(int ms)
     }
 }
 
+// The window this test made (SDL numbers windows from 1 and never reuses a number).
+SDL_Window* newest_window()
+{
+    SDL_Window* newest = nullptr;
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            newest = window;
+        }
+    }
+    return newest;
+}
+
 class SdlDisplay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +107,36 @@ TEST_F(SdlDisplay, FilledAndFlippedFrameReachesTheScreenThroughThePalette)
     settle(300);
     EXPECT_EQ(0x0000FFu, screen.pixel(x + 500, y + 400));
     EXPECT_EQ(0x0ADC1Eu, screen.pixel(x + 100, y + 100));
+}
+
+TEST_F(SdlDisplay, TheSamePictureShownAgainFillsAWindowThatGrew)
+{
+    ScreenReader screen;
+    ASSERT_NE(nullptr, screen.display);
+    PALETTEENTRY colours[256] = {};
+    colours[7] = PALETTEENTRY{30, 60, 90, PC_NOCOLLAPSE};
+    Set_Palette(colours);
+    DDraw_Fill_Surface(lpddsback, 7);
+    ASSERT_EQ(1, DDraw_Flip());
+    settle(200);
+
+    // The window doubles; the program goes on showing the very same picture, which the
+    // presenter must draw again at the new size although nothing in it changed.
+    SDL_Window* shown = newest_window();
+    ASSERT_NE(nullptr, shown);
+    SDL_SetWindowPosition(shown, 0, 0);
+    SDL_SetWindowSize(shown, 1280, 960);
+    settle(300);
+    DDraw_Fill_Surface(lpddsback, 7);
+    ASSERT_EQ(1, DDraw_Flip());
+    settle(300);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    SDL_GetWindowPosition(shown, &x, &y);
+    SDL_GetWindowSize(shown, &width, nullptr);
+    ASSERT_EQ(1280, width);
+    EXPECT_EQ(0x1E3C5Au, screen.pixel(x + 1200, y + 900));
 }
 
 } // namespace
