@@ -29,8 +29,42 @@ constexpr int32_t default_axis_min = 0;
 constexpr int32_t default_axis_max = 65535;
 constexpr int32_t dead_zone_whole = 10000;
 
-// What the backend has reported so far.
-uint8_t key_state[256] = {};
+// Who holds a key down: the keyboard, a game controller steering (or its Back), a
+// controller's accept button.
+constexpr uint8_t holder_keyboard = 1;
+constexpr uint8_t holder_controller = 2;
+constexpr uint8_t holder_accept = 4;
+uint8_t holders[256] = {};
+
+// Keys as one kind of reader sees them: held or not, how many presses so far, and
+// when the last one came (1 + the event pumps done before it; 0: none to show).
+struct KeyView {
+    uint8_t held[256];
+    uint32_t presses[256];
+    uint64_t press_pump[256];
+};
+// Everything holding a key: what keyboard devices read.
+KeyView device_keys = {};
+// Without the accept buttons, which the virtual-key reads see as one key of their own.
+KeyView virtual_keys = {};
+
+uint64_t pumps_done = 0;
+
+// The accept buttons (A, Start) as one key: its presses, and the key it counts as for
+// the virtual-key reads (0 until one asks for Space or Enter).
+struct AcceptButton {
+    bool held;
+    uint32_t presses;
+    uint64_t press_pump;
+    int counts_as;
+};
+AcceptButton accept = {};
+
+constexpr int space_scan_code = 0x39;
+constexpr int enter_scan_code = 0x1C;
+constexpr int vk_return = 13;
+constexpr int vk_space = 32;
+
 struct MouseTotals {
     int64_t x;
     int64_t y;
@@ -58,6 +92,7 @@ struct InputService {
 struct InputDevice {
     InputService* service;
     DeviceKind kind;
+    uint32_t presses_seen[256];  // a keyboard's account of the presses it read
     int32_t joystick_id;
     bool has_format;
     bool acquired;
@@ -71,6 +106,60 @@ struct InputDevice {
 namespace {
 
 Handles handles;
+
+// A press still to be shown: it came before the last pump or after it.
+bool recent(uint64_t press_pump)
+{
+    return press_pump != 0 && press_pump >= pumps_done;
+}
+
+void set_held(KeyView& view, int scan_code, bool down)
+{
+    if (down && view.held[scan_code] == 0) {
+        ++view.presses[scan_code];
+        view.press_pump[scan_code] = pumps_done + 1;
+    }
+    view.held[scan_code] = down ? held : 0;
+}
+
+void holders_changed(int scan_code)
+{
+    set_held(device_keys, scan_code, holders[scan_code] != 0);
+    set_held(virtual_keys, scan_code, (holders[scan_code] & ~holder_accept) != 0);
+}
+
+void set_holder(int scan_code, uint8_t holder, bool down)
+{
+    if (scan_code > 0 && scan_code < 256) {
+        holders[scan_code] = static_cast<uint8_t>(down ? holders[scan_code] | holder : holders[scan_code] & ~holder);
+        holders_changed(scan_code);
+    }
+}
+
+// Held now, or pressed since the reader's account of the key; the press is then taken.
+bool look(const KeyView& view, uint32_t& seen, int scan_code, bool& pressed)
+{
+    pressed = view.presses[scan_code] != seen && recent(view.press_pump[scan_code]);
+    seen = view.presses[scan_code];
+    return view.held[scan_code] != 0 || pressed;
+}
+
+// The accept button as the virtual-key reads see it, for `virtual_key` (Space or Enter):
+// an unclaimed press (or one held since before anyone asked) becomes that key's.
+bool look_accept(uint32_t& seen, int virtual_key, bool& pressed)
+{
+    const bool fresh = accept.presses != seen && recent(accept.press_pump);
+    if (accept.counts_as == 0 && (accept.held || fresh)) {
+        accept.counts_as = virtual_key;
+    }
+    if (accept.counts_as != virtual_key) {
+        pressed = false;
+        return false;
+    }
+    seen = accept.presses;
+    pressed = fresh;
+    return accept.held || fresh;
+}
 
 const char* kind_name(DeviceKind kind)
 {
@@ -243,15 +332,51 @@ void default_input_driver(InputDriver& driver)
 
 void input_key(int scan_code, bool down)
 {
+    set_holder(scan_code, holder_keyboard, down);
+}
+
+void input_key_withdraw(int scan_code)
+{
     if (scan_code > 0 && scan_code < 256) {
-        key_state[scan_code] = down ? held : 0;
+        set_holder(scan_code, holder_keyboard, false);
+        device_keys.press_pump[scan_code] = 0;
+        virtual_keys.press_pump[scan_code] = 0;
     }
+}
+
+void input_controller_key(int scan_code, bool down)
+{
+    set_holder(scan_code, holder_controller, down);
+}
+
+void input_controller_accept(bool down)
+{
+    if (down && !accept.held) {
+        ++accept.presses;
+        accept.press_pump = pumps_done + 1;
+        accept.counts_as = 0;
+    }
+    accept.held = down;
+    set_holder(space_scan_code, holder_accept, down);
+    set_holder(enter_scan_code, holder_accept, down);
 }
 
 void input_release_all()
 {
-    std::memset(key_state, 0, sizeof key_state);
+    for (int scan_code = 1; scan_code < 256; ++scan_code) {
+        holders[scan_code] = 0;
+        holders_changed(scan_code);
+        device_keys.press_pump[scan_code] = 0;
+        virtual_keys.press_pump[scan_code] = 0;
+    }
+    accept.held = false;
+    accept.press_pump = 0;
     std::memset(mouse.buttons, 0, sizeof mouse.buttons);
+}
+
+void input_events_taken()
+{
+    ++pumps_done;
 }
 
 void input_mouse_move(int32_t dx, int32_t dy)
@@ -280,24 +405,66 @@ int32_t take_whole_part(double& carried, double amount)
     return static_cast<int32_t>(std::max(-2147483647.0, std::min(2147483647.0, whole)));
 }
 
+namespace {
+
+// The virtual-key query's own account of the presses it has shown.
+KeyReader virtual_reader = {};
+
+} // namespace
+
 bool virtual_key_held(int virtual_key)
 {
     if (virtual_key <= 0) {
         return false;
     }
+    bool down = false;
+    bool pressed = false;
     int count = 0;
     const KeyInfo* keys = key_table(count);
     for (int i = 0; i < count; ++i) {
-        if (keys[i].virtual_key == virtual_key && key_state[keys[i].scan_code] != 0) {
-            return true;
+        const int scan_code = keys[i].scan_code;
+        if (keys[i].virtual_key == virtual_key &&
+            look(virtual_keys, virtual_reader.presses_seen[scan_code], scan_code, pressed)) {
+            down = true;
         }
     }
-    return false;
+    if ((virtual_key == vk_space || virtual_key == vk_return) &&
+        look_accept(virtual_reader.accept_presses_seen, virtual_key, pressed)) {
+        down = true;
+    }
+    return down;
 }
 
 bool key_held(int scan_code)
 {
-    return scan_code > 0 && scan_code < 256 && key_state[scan_code] != 0;
+    return scan_code > 0 && scan_code < 256 && device_keys.held[scan_code] != 0;
+}
+
+void key_reader_start(KeyReader& reader)
+{
+    std::memcpy(reader.presses_seen, virtual_keys.presses, sizeof reader.presses_seen);
+    reader.accept_presses_seen = accept.presses;
+}
+
+KeyLook key_reader_look(KeyReader& reader, int scan_code)
+{
+    KeyLook result{false, false};
+    if (scan_code <= 0 || scan_code >= 256) {
+        return result;
+    }
+    look(virtual_keys, reader.presses_seen[scan_code], scan_code, result.pressed);
+    result.held = virtual_keys.held[scan_code] != 0;
+    // The accept button shows as the main Space or Enter key, once it counts as one.
+    const int claimed = accept.counts_as == vk_space ? space_scan_code
+                        : accept.counts_as == vk_return ? enter_scan_code
+                                                        : 0;
+    bool accept_pressed = false;
+    if (claimed == scan_code) {
+        look_accept(reader.accept_presses_seen, accept.counts_as, accept_pressed);
+        result.held = result.held || accept.held;
+        result.pressed = result.pressed || accept_pressed;
+    }
+    return result;
 }
 
 // --- Service ------------------------------------------------------------------
@@ -376,6 +543,8 @@ InputDevice* input_create_device(InputService* service, const DeviceGuid& guid)
     auto* device = new InputDevice{};
     device->service = service;
     device->kind = kind;
+    // Presses before the device existed are not its to report.
+    std::memcpy(device->presses_seen, device_keys.presses, sizeof device->presses_seen);
     device->joystick_id = joystick_id;
     for (AxisSetting& axis : device->axes) {
         axis = AxisSetting{default_axis_min, default_axis_max, 0};
@@ -483,9 +652,15 @@ bool device_get_state(InputDevice* device, uint32_t size, void* record)
         return false;
     }
     switch (device->kind) {
-    case DeviceKind::keyboard:
-        std::memcpy(record, key_state, keyboard_record_size);
+    case DeviceKind::keyboard: {
+        auto* keys = static_cast<uint8_t*>(record);
+        bool pressed = false;
+        keys[0] = 0;
+        for (int scan_code = 1; scan_code < 256; ++scan_code) {
+            keys[scan_code] = look(device_keys, device->presses_seen[scan_code], scan_code, pressed) ? held : 0;
+        }
         break;
+    }
     case DeviceKind::mouse: {
         MouseState state{};
         mouse_record(device, state);

@@ -11,6 +11,22 @@
 // Keys are numbered by their PC set-1 scan code (extended keys with 0x80 added: Up is
 // 200); a held key reads 0x80, a free one 0. A key held while the window loses focus
 // counts as released from then on.
+//
+// A quick tap is never lost between two reads: a key pressed since a reader's previous
+// read reads as held in that read, then follows its real state. Each reader keeps its
+// own account (every keyboard device, the virtual-key query, each KeyReader), so one
+// reader taking a press hides it from no other. A press is kept for the reads of the
+// frame it arrived for: it is forgotten at the second event pump after it (a pump is
+// the backend's turn at the start of message_peek), so a reader that did not look in
+// that frame does not see it long after, as a key held all along would not be.
+//
+// A game controller's D-pad and left stick hold the arrow keys, its Back button holds
+// Escape, and its A and Start buttons (the accept buttons) hold Space and Enter in the
+// keyboard device's record. To the virtual-key query an accept button is one key: each
+// press counts as whichever of Space (32) and Enter (13) is asked for first after it,
+// and goes on counting as that key only, for as long as it is held. So a picture
+// screen that waits for Space and the next one, tested in the same frame, that waits
+// for Enter, take one press each.
 #pragma once
 
 #include <cstdint>
@@ -110,9 +126,28 @@ void device_release(InputDevice* device);
 
 // True while a key with this virtual-key code is held (the codes of platform/keys.h:
 // 13 Enter, 27 Escape, 32 Space, 37-40 arrows, 16/17/18 either Shift/Ctrl/Alt, ...),
-// read from the same key state as the keyboard device, without needing one.
+// or when one was pressed since the previous read of this code; read from the same key
+// state as the keyboard device, without needing one. A read takes the presses of the
+// keys answering to this code only.
 bool virtual_key_held(int virtual_key);
-// True while the key with this scan code is held, read from the same key state.
+// True while the key with this scan code is held (by the keyboard or a controller),
+// read from the same key state; takes no press from any reader.
 bool key_held(int scan_code);
+
+// A reader of its own of the keys as the virtual-key query sees them (an accept button
+// as the key it counts as), for a program that follows what another part of it reads,
+// such as a recorder of the keys a game saw.
+struct KeyReader {
+    uint32_t presses_seen[256];
+    uint32_t accept_presses_seen;
+};
+struct KeyLook {
+    bool pressed;  // went down since this reader's previous look at the key
+    bool held;     // held now
+};
+// Starts a reader: presses before this moment are not its to see.
+void key_reader_start(KeyReader& reader);
+// Looks at one key (scan code 1..255), taking its press for this reader.
+KeyLook key_reader_look(KeyReader& reader, int scan_code);
 
 } // namespace platform

@@ -37,7 +37,15 @@ void default_input_driver(InputDriver& driver);
 
 // A key, by its set-1 scan code (1..255), went down or up.
 void input_key(int scan_code, bool down);
-// Focus went elsewhere: every key and mouse button counts as released.
+// A key the keyboard holds goes up for the program, and a press of it that no reader
+// has seen yet is forgotten (a chord the window keeps for itself).
+void input_key_withdraw(int scan_code);
+// A game controller holds a key (an arrow, Escape) or lets it go. The keyboard and the
+// controllers hold keys apart: a key is held while either holds it.
+void input_controller_key(int scan_code, bool down);
+// Any game controller's accept button (A or Start) is held, or none is.
+void input_controller_accept(bool down);
+// Focus went elsewhere: every key, controller key and mouse button counts as released.
 void input_release_all();
 // Mouse movement in pixels of the picture, wheel movement (120 per notch) and buttons
 // (0 left, 1 right, 2 middle, 3 fourth).

@@ -24,4 +24,8 @@ bool window_is_live(const Window* window);
 // The picture on the screen must be shown again (the window moved or was exposed).
 void display_invalidate();
 
+// The backend has turned its pending events into messages and input: key presses older
+// than the previous such turn are forgotten.
+void input_events_taken();
+
 } // namespace platform

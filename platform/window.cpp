@@ -170,6 +170,7 @@ void window_show_cursor(bool show)
 bool message_peek(Message& message)
 {
     drivers().window.pump();
+    input_events_taken();
     display_service();
     while (!queue.empty()) {
         message = queue.front();

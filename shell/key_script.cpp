@@ -52,7 +52,8 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
 
 struct KeyRecorder {
     std::FILE* file;
-    bool down[256];
+    bool down[256];  // as the recording has it so far
+    platform::KeyReader reader;
 };
 
 KeyRecorder* key_recorder_open(const char* path, const char* program_name)
@@ -62,20 +63,32 @@ KeyRecorder* key_recorder_open(const char* path, const char* program_name)
         return nullptr;
     }
     std::fprintf(file, "# %s key recording: PASS KEY down|up\n", program_name);
-    return new KeyRecorder{file, {}};
+    auto* recorder = new KeyRecorder{file, {}, {}};
+    platform::key_reader_start(recorder->reader);
+    return recorder;
 }
 
 // A recording holds the keys as this pass's Game_Main saw them, so that applying them
-// before the same pass replays the session.
+// before the same pass replays the session. A press the pass saw is written as one,
+// even when the key was already up again (a tap: "down" and "up" at the same pass) or
+// still down from before (then "up" and "down"), so the replay presses it too.
 void key_recorder_pass(KeyRecorder& recorder, long pass)
 {
     int count = 0;
     const platform::KeyInfo* keys = platform::key_table(count);
     for (int i = 0; i < count; ++i) {
         const int scan_code = keys[i].scan_code;
-        const bool down = platform::key_held(scan_code);
-        if (down != recorder.down[scan_code]) {
-            recorder.down[scan_code] = down;
+        bool& down = recorder.down[scan_code];
+        const platform::KeyLook look = platform::key_reader_look(recorder.reader, scan_code);
+        if (look.pressed) {
+            if (down) {
+                std::fprintf(recorder.file, "%ld %s up\n", pass, keys[i].name);
+            }
+            std::fprintf(recorder.file, "%ld %s down\n", pass, keys[i].name);
+            down = true;
+        }
+        if (look.held != down) {
+            down = look.held;
             std::fprintf(recorder.file, "%ld %s %s\n", pass, keys[i].name, down ? "down" : "up");
         }
     }

@@ -73,6 +73,22 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
     EXPECT_EQ(reef_testing::fixture_palette()[game_data::obstacle_index].g, at(run, 8, "glow"));
 }
 
+TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
+{
+    // Down and up before the same pass, as a quick tap between two frames comes: the
+    // title sees the Space; an Enter tapped on the title is gone before the
+    // instructions ask for it; the instructions see their own tap.
+    const std::string data = data_with("tap", {});
+    const GameRun run = run_game(data, "3 ENTER down\n3 ENTER up\n5 SPACE down\n5 SPACE up\n"
+                                       "8 ENTER down\n8 ENTER up\n",
+                                 "--frames 9", "tap");
+    ASSERT_EQ(0, run.exit_status) << run.errors;
+    EXPECT_EQ(title, at(run, 4, "screen"));
+    EXPECT_EQ(instructions, at(run, 5, "screen"));
+    EXPECT_EQ(instructions, at(run, 7, "screen"));
+    EXPECT_EQ(play, at(run, 8, "screen"));
+}
+
 TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
 {
     const GameRun run = play_on("together", {}, into_play, "--frames 3");

@@ -11,6 +11,7 @@
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
 #include "platform/input.h"
+#include "platform/input_backend.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "shell/shell.h"
@@ -78,14 +79,177 @@ TEST_F(InputTest, KeyboardFollowsHeldKeysAtEachRead)
     EXPECT_EQ(0, keyboard_state[DIK_RIGHT]);
     EXPECT_EQ(0, keyboard_state[DIK_DOWN]);
 
-    // A key pressed and let go between two reads is not seen; state is levels.
+    // A key pressed and let go between two reads shows in the next read, and only there.
     headless::release_key(DIK_UP);
     headless::press_key(DIK_SPACE);
     headless::release_key(DIK_SPACE);
     ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0, keyboard_state[DIK_UP]);
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
     EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+}
+
+// --- Taps between reads -----------------------------------------------------------
+
+// The start of a pass of the frame loop: one message taken, the backend's events with it.
+void next_pass()
+{
+    platform::Message message{};
+    if (platform::message_peek(message)) {
+        platform::message_dispatch(message);
+    }
+}
+
+TEST_F(InputTest, EachReaderSeesATapOnceOnItsOwnAccount)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    platform::KeyReader reader{};
+    platform::key_reader_start(reader);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+
+    // The virtual-key query takes the press for itself; the keyboard and the reader
+    // still have theirs.
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    EXPECT_FALSE(platform::virtual_key_held(VK_SPACE));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+    const platform::KeyLook first = platform::key_reader_look(reader, DIK_SPACE);
+    EXPECT_TRUE(first.pressed);
+    EXPECT_FALSE(first.held);
+    const platform::KeyLook second = platform::key_reader_look(reader, DIK_SPACE);
+    EXPECT_FALSE(second.pressed);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+
+    // A virtual-key read takes only the presses of the keys answering to its code.
+    headless::press_key(DIK_RETURN);
+    headless::release_key(DIK_RETURN);
+    headless::press_key(DIK_ESCAPE);
+    headless::release_key(DIK_ESCAPE);
+    EXPECT_TRUE(platform::virtual_key_held(VK_RETURN));
+    EXPECT_TRUE(platform::virtual_key_held(VK_ESCAPE));
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+
+    // A press while the key is still held is a new press; one into a held key is not.
+    headless::press_key(DIK_LEFT);
+    EXPECT_TRUE(platform::virtual_key_held(37));
+    headless::press_key(DIK_LEFT);
+    headless::release_key(DIK_LEFT);
+    EXPECT_FALSE(platform::virtual_key_held(37));
+}
+
+TEST_F(InputTest, ATapIsForgottenAtTheSecondEventPumpAfterIt)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    // Taken at the pump that follows it (the frame it came for), a tap shows.
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    next_pass();
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+
+    // A reader that did not look in that frame does not see it later, as a key held
+    // all through that frame and let go would not show either.
+    headless::press_key(DIK_RETURN);
+    headless::release_key(DIK_RETURN);
+    next_pass();
+    next_pass();
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_RETURN]);
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+
+    // Losing the focus forgets taps as it lets go of held keys.
+    headless::press_key(DIK_ESCAPE);
+    headless::release_key(DIK_ESCAPE);
+    headless::lose_focus();
+    EXPECT_FALSE(platform::virtual_key_held(VK_ESCAPE));
+}
+
+TEST_F(InputTest, AWithdrawnKeyIsReleasedAndItsPressForgotten)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    platform::input_key(DIK_LMENU, true);
+    platform::input_key_withdraw(DIK_LMENU);
+    EXPECT_FALSE(platform::virtual_key_held(18));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_LMENU]);
+    EXPECT_FALSE(platform::key_held(DIK_LMENU));
+}
+
+// --- Game controllers as keys -------------------------------------------------------
+
+TEST_F(InputTest, ControllerAndKeyboardHoldKeysApart)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    platform::input_controller_key(DIK_RIGHT, true);
+    headless::press_key(DIK_RIGHT);
+    headless::release_key(DIK_RIGHT);
+    EXPECT_TRUE(platform::virtual_key_held(39));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_RIGHT]);
+    platform::input_controller_key(DIK_RIGHT, false);
+    EXPECT_FALSE(platform::virtual_key_held(39));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_RIGHT]);
+
+    // The keyboard letting go leaves a key the controller holds held.
+    headless::press_key(DIK_ESCAPE);
+    platform::input_controller_key(DIK_ESCAPE, true);
+    headless::release_key(DIK_ESCAPE);
+    EXPECT_TRUE(platform::virtual_key_held(VK_ESCAPE));
+    headless::lose_focus();
+    EXPECT_FALSE(platform::virtual_key_held(VK_ESCAPE));
+}
+
+TEST_F(InputTest, AnAcceptPressCountsAsTheFirstOfSpaceOrEnterAskedFor)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    // A title that waits for Space, then in the same frame instructions that wait for
+    // Enter: one press leaves the title only.
+    platform::input_controller_accept(true);
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+    next_pass();
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    // The keyboard device shows the button as both keys.
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+    EXPECT_EQ(0x80, keyboard_state[DIK_RETURN]);
+    platform::input_controller_accept(false);
+    EXPECT_FALSE(platform::virtual_key_held(VK_SPACE));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+
+    // The next press is Enter's when Enter is asked for first; a tap counts once.
+    platform::input_controller_accept(true);
+    platform::input_controller_accept(false);
+    next_pass();
+    EXPECT_TRUE(platform::virtual_key_held(VK_RETURN));
+    EXPECT_FALSE(platform::virtual_key_held(VK_SPACE));
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+
+    // A press nobody asked about in its frame is gone; one held since counts when asked.
+    platform::input_controller_accept(true);
+    platform::input_controller_accept(false);
+    next_pass();
+    next_pass();
+    EXPECT_FALSE(platform::virtual_key_held(VK_SPACE));
+    platform::input_controller_accept(true);
+    next_pass();
+    next_pass();
+    EXPECT_TRUE(platform::virtual_key_held(VK_RETURN));
+    EXPECT_FALSE(platform::virtual_key_held(VK_SPACE));
+    platform::input_controller_accept(false);
 }
 
 TEST_F(InputTest, ReadingADeviceNeverOpenedClearsItsRecordAndFails)

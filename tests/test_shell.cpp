@@ -1,14 +1,22 @@
 // The shell's frame loop with hooks of the test's own: one message per pass, the quit
-// path, paint and destroy handling, and the start-up failures.
+// path, paint and destroy handling, the start-up failures, and key recordings that
+// replay what the session saw.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "shell/key_script.h"
 #include "shell/shell.h"
+#include "input/input.h"
 #include "platform/fault.h"
+#include "platform/headless/headless_input.h"
+#include "platform/input.h"
+#include "platform/input_backend.h"
 #include "platform/window.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -146,6 +154,100 @@ TEST_F(Shell, FailingToRegisterOrCreateCallsNoHook)
         EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0)) << step;
         EXPECT_TRUE(calls.empty()) << step;
     }
+}
+
+// --- Key recordings -----------------------------------------------------------------
+
+// One change of a session, made before its pass: a key by scan code, or (scan code 0)
+// a game controller's accept button.
+struct Change {
+    long pass;
+    int scan_code;
+    bool down;
+};
+std::vector<Change> changes;
+size_t next_change = 0;
+KeyRecorder* recorder = nullptr;
+
+void apply_changes(long pass)
+{
+    for (; next_change < changes.size() && changes[next_change].pass <= pass; ++next_change) {
+        const Change& change = changes[next_change];
+        if (change.scan_code == 0) {
+            platform::input_controller_accept(change.down);
+        } else if (change.down) {
+            platform::headless::press_key(change.scan_code);
+        } else {
+            platform::headless::release_key(change.scan_code);
+        }
+    }
+}
+
+bool record_pass(long pass)
+{
+    if (recorder != nullptr) {
+        key_recorder_pass(*recorder, pass);
+    }
+    return true;
+}
+
+// Runs 12 passes of a program that asks, each pass, for Space then Enter (as a title and
+// the instructions after it would) and for Left; returns what it saw, a letter a key.
+std::string run_session(const std::vector<Change>& session, const char* recording)
+{
+    changes = session;
+    next_change = 0;
+    passes = 0;
+    platform::headless::reset_input();
+    if (recording != nullptr) {
+        recorder = key_recorder_open(recording, "test");
+    }
+    std::string seen;
+    on_main = [&seen](int pass) {
+        seen += platform::virtual_key_held(VK_SPACE) ? "S" : "-";
+        seen += platform::virtual_key_held(VK_RETURN) ? "E" : "-";
+        seen += platform::virtual_key_held(37) ? "L " : "- ";
+        if (pass == 12) {
+            platform::message_post_quit(0);
+        }
+    };
+    shell_observer = ShellObserver{apply_changes, record_pass};
+    WinMain(platform::instance(), nullptr, nullptr, 0);
+    shell_observer = ShellObserver{nullptr, nullptr};
+    key_recorder_close(recorder);
+    recorder = nullptr;
+    return seen;
+}
+
+TEST_F(Shell, ARecordingReplaysWhatTheSessionSaw)
+{
+    constexpr int space = DIK_SPACE;
+    constexpr int left = DIK_LEFT;
+    constexpr int accept = 0;
+    const std::vector<Change> session = {
+        {2, space, true},  {2, space, false},  // a tap inside one frame
+        {3, left, true},   {5, left, false},   {5, left, true},  // let go and pressed again at once
+        {6, accept, true}, {6, accept, false},  // a controller's accept button, tapped: Space
+        {8, accept, true}, {9, left, false},   {10, accept, false},  // held: Space all along
+    };
+    const std::string live = run_session(session, "session.keys");
+    EXPECT_EQ("--- S-- --L --L --L S-L --L S-L S-- --- --- --- ", live);
+
+    const std::string recorded = reef_testing::read_text("session.keys");
+    EXPECT_NE(std::string::npos, recorded.find("\n2 SPACE down\n2 SPACE up\n"));
+    EXPECT_NE(std::string::npos, recorded.find("\n5 LEFT up\n5 LEFT down\n"));
+    EXPECT_NE(std::string::npos, recorded.find("\n6 SPACE down\n6 SPACE up\n"));
+    EXPECT_EQ(std::string::npos, recorded.find("ENTER"));
+
+    std::vector<KeyEvent> events;
+    std::string error;
+    ASSERT_TRUE(parse_key_script(recorded, "session.keys", events, error)) << error;
+    std::vector<Change> replay;
+    for (const KeyEvent& event : events) {
+        replay.push_back(Change{event.pass, event.scan_code, event.down});
+    }
+    EXPECT_EQ(live, run_session(replay, nullptr));
+    std::remove("session.keys");
 }
 
 } // namespace
