@@ -27,7 +27,8 @@ void platform_shutdown();
 const char* platform_backend_name();
 // The backend that shows a window in this build: "sdl", or "web" in the browser build.
 const char* platform_window_backend();
-// Must be set before the display comes up.
+// Must be set before the display comes up. The SDL backend keeps `windowed` up to
+// date as Alt+Enter switches, so a program can remember the player's choice.
 void platform_set_present_options(const PresentOptions& options);
 PresentOptions platform_present_options();
 

@@ -1,5 +1,6 @@
-// The runner: the shared command line, then the frame loop with the requested key
-// script, recording, screenshots, trace, sound capture and pass limit around it.
+// The runner: the shared command line and the player's display settings, then the frame
+// loop with the requested key script, recording, screenshots, trace, sound capture and
+// pass limit around it.
 #include "shell/runner.h"
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "shell/key_script.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/version.h"
 
@@ -31,7 +33,7 @@ struct RunOptions {
     std::string trace_file;
     std::string audio_file;
     std::vector<std::pair<long, std::string>> shots;  // pass -> PNG file
-    platform::PresentOptions present{false, 0};
+    DisplayOptions display;
 };
 
 // The run in progress; the shell's observer reaches it through here.
@@ -43,8 +45,37 @@ struct Run {
     std::FILE* trace = nullptr;
     KeyRecorder* recorder = nullptr;
     long last_pass = 0;  // 0 until a pass has run
+    std::string settings_file;  // empty: settings are neither read nor written
+    DisplaySettings saved;      // what the settings file holds
+    bool told_unsaved = false;
 };
 Run run;
+
+// Writes the settings when they are not what the file holds. A file that cannot be
+// written is said once; the program goes on either way.
+void keep_settings(const DisplaySettings& settings)
+{
+    if (run.settings_file.empty() || settings == run.saved) {
+        return;
+    }
+    run.saved = settings;
+    std::string why;
+    if (!settings_write(run.settings_file, settings, why) && !run.told_unsaved) {
+        run.told_unsaved = true;
+        std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", run.program->name, run.settings_file.c_str(),
+                     why.c_str());
+    }
+}
+
+// The display as the platform has it now (Alt+Enter switches it).
+DisplaySettings shown_settings()
+{
+    const platform::PresentOptions present = platform::platform_present_options();
+    DisplaySettings settings;
+    settings.fullscreen = !present.windowed;
+    settings.scale = present.scale;
+    return settings;
+}
 
 void before_pass(long pass)
 {
@@ -61,6 +92,7 @@ void before_pass(long pass)
 bool after_pass(long pass)
 {
     run.last_pass = pass;
+    keep_settings(shown_settings());
     if (run.recorder != nullptr) {
         key_recorder_pass(*run.recorder, pass);
     }
@@ -96,15 +128,20 @@ std::string absolute(const std::string& path)
 void print_help(const ShellProgram& program)
 {
     const char* own = program.synopsis != nullptr ? program.synopsis : "";
-    std::printf("usage: %s [--windowed] [--scale N] [--record FILE] %s\n"
+    std::printf("usage: %s [--fullscreen | --windowed] [--scale N] [--record FILE] %s\n"
                 "       %s --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]...\n"
                 "              [--audio FILE.wav]%s %s\n\n",
                 program.name, own, program.name, program.trace != nullptr ? " [--trace FILE]" : "", own);
     if (program.help != nullptr) {
         std::printf("%s\n", program.help);
     }
-    std::fputs("  --windowed          a window instead of full screen (Alt+Enter switches)\n"
-               "  --scale N           window size: N times 640x480 (implies --windowed)\n"
+    std::fputs("  --fullscreen        full screen, as at the first start (Alt+Enter switches)\n"
+               "  --windowed          a window instead of full screen\n"
+               "  --scale N           window size: N times 640x480 (implies --windowed unless\n"
+               "                      --fullscreen is given)\n"
+               "                      Full screen or window and the scale are remembered in\n"
+               "                      $XDG_CONFIG_HOME/NAME/settings.ini (~/.config/NAME/...);\n"
+               "                      these options win over it\n"
                "  --record FILE       write the keys of this session as a key script (see --keys)\n"
                "  --headless          no window, no sound device; a virtual clock (for tests and tools)\n"
                "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
@@ -144,13 +181,14 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--windowed") {
-            options.present.windowed = true;
+            options.display.windowed = true;
+        } else if (arg == "--fullscreen") {
+            options.display.fullscreen = true;
         } else if (arg == "--scale") {
             if (!has_value || !parse_count(argv[++i], number) || number > 16) {
                 return bad_option(program, "--scale takes a whole number from 1 to 16");
             }
-            options.present.windowed = true;
-            options.present.scale = static_cast<int>(number);
+            options.display.scale = static_cast<int>(number);
         } else if (arg == "--frames") {
             if (!has_value || !parse_count(argv[++i], number)) {
                 return bad_option(program, "--frames takes a number of passes from 1 on");
@@ -190,7 +228,26 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
             i += taken - 1;
         }
     }
+    if (options.display.windowed && options.display.fullscreen) {
+        return bad_option(program, "--fullscreen and --windowed exclude each other");
+    }
     return -1;
+}
+
+// The display the options ask for, over the player's settings: the settings file is
+// read (a damaged one is named and passed over), and the options win.
+DisplaySettings choose_display(const RunOptions& options, Run& session)
+{
+    DisplaySettings settings;
+    if (!session.settings_file.empty()) {
+        std::string why;
+        if (settings_read(session.settings_file, settings, why) == SettingsFile::refused) {
+            std::fprintf(stderr, "%s: ignoring the settings in %s (%s)\n", session.program->name,
+                         session.settings_file.c_str(), why.c_str());
+        }
+    }
+    session.saved = settings;
+    return settings_with_options(settings, options.display);
 }
 
 // The backend: headless when asked, else the one REEF_PLATFORM names, else a window.
@@ -274,8 +331,10 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     if (scripted && !headless) {
         return bad_option(program, "--frames, --keys, --shot, --trace and --audio go with --headless");
     }
-    if (headless && (options.present.windowed || !options.record_file.empty())) {
-        return bad_option(program, "--windowed, --scale and --record need the window (drop --headless)");
+    const DisplayOptions& display_asked = options.display;
+    if (headless && (display_asked.windowed || display_asked.fullscreen || display_asked.scale > 0 ||
+                     !options.record_file.empty())) {
+        return bad_option(program, "--fullscreen, --windowed, --scale and --record need the window (drop --headless)");
     }
 
     if (program.start != nullptr) {
@@ -291,7 +350,12 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         return bad_option(program, error);
     }
 
-    platform::platform_set_present_options(options.present);
+    // Headless runs are scripted: the player's settings are neither read nor written.
+    if (!headless) {
+        run.settings_file = settings_path(program.name);
+    }
+    const DisplaySettings display = choose_display(options, run);
+    platform::platform_set_present_options(platform::PresentOptions{!display.fullscreen, display.scale});
     if (!platform::platform_init(backend)) {
         std::fprintf(stderr, "%s: no display could be opened (try --headless)\n", program.name);
         close_session(run);
@@ -303,6 +367,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         return bad_option(program, "cannot write " + options.audio_file);
     }
 
+    keep_settings(display);
     shell_window_title = program.title != nullptr ? program.title : program.name;
     shell_observer = ShellObserver{before_pass, after_pass};
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);

@@ -26,6 +26,9 @@ struct OpenStick {
 };
 
 std::map<int32_t, OpenStick> open_sticks;
+// Keys the window keeps for itself: the Enter of an Alt+Enter and the Alt keys held for
+// it, hidden from the program until they are let go.
+bool kept[SDL_NUM_SCANCODES] = {};
 int subsystem_opens = 0;
 // Parts of a picture pixel (and of a wheel unit) not reported yet, so slow movement
 // on a scaled window still adds up.
@@ -190,6 +193,47 @@ bool joystick_read(int32_t id, JoystickReading& reading)
     return true;
 }
 
+// Alt+Enter switches between full screen and a window, and stays with the window: the
+// Alt went down before the Enter, so it is taken back from the program, and neither
+// reaches it again until it is let go.
+void keep_chord(const SDL_KeyboardEvent& key)
+{
+    kept[key.keysym.scancode] = true;
+    const struct {
+        Uint16 mod;
+        SDL_Scancode code;
+    } alts[] = {{KMOD_LALT, SDL_SCANCODE_LALT}, {KMOD_RALT, SDL_SCANCODE_RALT}};
+    for (const auto& alt : alts) {
+        if ((key.keysym.mod & alt.mod) != 0) {
+            kept[alt.code] = true;
+            if (const KeyInfo* info = key_by_usb_usage(alt.code)) {
+                input_key_withdraw(info->scan_code);
+            }
+        }
+    }
+    toggle_fullscreen();
+}
+
+void key_event(const SDL_KeyboardEvent& key)
+{
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    const bool down = key.type == SDL_KEYDOWN;
+    if (down && key.repeat == 0 && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0) {
+        keep_chord(key);
+        return;
+    }
+    if (kept[code]) {
+        kept[code] = down;
+        return;
+    }
+    if (const KeyInfo* info = key_by_usb_usage(code)) {
+        input_key(info->scan_code, down);
+    }
+}
+
 } // namespace
 
 void input_event(const SDL_Event& event)
@@ -197,9 +241,7 @@ void input_event(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (const KeyInfo* key = key_by_usb_usage(event.key.keysym.scancode)) {
-            input_key(key->scan_code, event.type == SDL_KEYDOWN);
-        }
+        key_event(event.key);
         break;
     case SDL_WINDOWEVENT:
         // Keys let go elsewhere are never reported to us: none may stay held.
@@ -235,6 +277,7 @@ void fill_input_driver(InputDriver& driver)
     // Whatever an earlier run of the backend had open went with SDL_Quit.
     open_sticks.clear();
     subsystem_opens = 0;
+    std::fill(std::begin(kept), std::end(kept), false);
     forget_partial_motion();
     driver.open = open;
     driver.close = close;

@@ -106,13 +106,6 @@ void pump()
             input_event(event);
             break;
         }
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 &&
-                event.key.repeat == 0) {
-                toggle_fullscreen();
-            }
-            input_event(event);
-            break;
         default:
             input_event(event);
             break;
@@ -156,6 +149,10 @@ void toggle_fullscreen()
     }
     const bool fullscreen = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(sdl, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The choice stays the program's to see (and the runner's to remember).
+    PresentOptions options = platform_present_options();
+    options.windowed = fullscreen;
+    platform_set_present_options(options);
     if (fullscreen) {
         SDL_SetWindowSize(sdl, windowed_width, windowed_height);
         SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
