@@ -1,5 +1,6 @@
 // SDL2 input: key, focus and mouse events from the window's pump become the shared key
-// and mouse state; game controllers are SDL joysticks, read when polled.
+// and mouse state; game controllers are SDL joysticks, read when polled (and keys too,
+// through sdl_gamepad.cpp).
 #include <algorithm>
 #include <map>
 
@@ -249,6 +250,14 @@ void input_event(const SDL_Event& event)
             input_release_all();
             forget_partial_motion();
         }
+        gamepad_event(event);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        gamepad_event(event);
         break;
     case SDL_MOUSEMOTION: {
         const double scale = points_per_picture_pixel(event.motion.windowID);
@@ -279,6 +288,7 @@ void fill_input_driver(InputDriver& driver)
     subsystem_opens = 0;
     std::fill(std::begin(kept), std::end(kept), false);
     forget_partial_motion();
+    gamepads_start();
     driver.open = open;
     driver.close = close;
     driver.joystick_count = joystick_count;

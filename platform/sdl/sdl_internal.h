@@ -21,6 +21,10 @@ void fill_audio_driver(AudioDriver& driver);
 
 // Events the window's pump does not handle itself go to the input service.
 void input_event(const SDL_Event& event);
+// Game controllers as keys: started with the backend, then fed their events and the
+// window's focus changes.
+void gamepads_start();
+void gamepad_event(const SDL_Event& event);
 
 // Full screen or a window, switched with Alt+Enter.
 void toggle_fullscreen();
