@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/audio_backend.h"
+#include "platform/debug_log.h"
 #include "platform/music_synth.h"
 
 namespace platform {
@@ -71,12 +72,12 @@ void say_once(const std::string& message)
     }
 }
 
-// FluidSynth's own chatter (warnings about presets a song asks for, ...) is dropped;
-// its errors are passed on.
+// FluidSynth's own words (errors, warnings about presets a song asks for) are for
+// REEF_DEBUG; the player hears from us what the game does about them.
 void log_errors(int level, const char* message, void*)
 {
-    if (level == FLUID_PANIC || level == FLUID_ERR) {
-        std::fprintf(stderr, "reef: fluidsynth: %s\n", message);
+    if (level == FLUID_PANIC || level == FLUID_ERR || level == FLUID_WARN) {
+        debug_line("FluidSynth", message);
     }
 }
 

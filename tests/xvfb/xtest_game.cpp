@@ -95,8 +95,10 @@ protected:
     void TearDown() override { stop_game(); }
 
     // Starts the game (by default in a 640x480 window) with its settings kept in
-    // `config` here and its stderr in game.err, and gives it the keyboard.
-    void start_game(std::vector<std::string> options = {"--windowed", "--scale", "1"})
+    // `config` here, `variables` ("NAME=value") added to its environment and its stderr
+    // in game.err, and gives it the keyboard.
+    void start_game(std::vector<std::string> options = {"--windowed", "--scale", "1"},
+                    std::vector<std::string> variables = {})
     {
         const char* program = reef_testing::game_program();
         options.insert(options.begin(), program);
@@ -106,14 +108,22 @@ protected:
             argv.push_back(&option[0]);
         }
         argv.push_back(nullptr);
-        std::string settings = "XDG_CONFIG_HOME=" + config_home();
+        variables.push_back("XDG_CONFIG_HOME=" + config_home());
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) {
+            const char* equals = std::strchr(*e, '=');
+            const size_t name_length = equals != nullptr ? static_cast<size_t>(equals - *e) + 1 : 0;
+            bool replaced = false;
+            for (const std::string& variable : variables) {
+                replaced = replaced || (name_length > 0 && variable.compare(0, name_length, *e, name_length) == 0);
+            }
+            if (!replaced) {
                 env.push_back(*e);
             }
         }
-        env.push_back(&settings[0]);
+        for (std::string& variable : variables) {
+            env.push_back(&variable[0]);
+        }
         env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -331,6 +341,19 @@ TEST_F(GameOnX, ADamagedSettingsFileIsNamedOnceAndReplacedWhenTheDisplayChanges)
     // Started full screen, as at the first start; the switch writes a whole new file.
     ASSERT_TRUE(xdotool("key alt+Return"));
     EXPECT_TRUE(settings_hold("[display]\nfullscreen = no\n"));
+}
+
+TEST_F(GameOnX, WithoutASoundDeviceTheTerminalHearsOneLine)
+{
+    // ALSA, as SDL picks it on many desktops; this machine has no sound card.
+    stop_game();
+    start_game({"--windowed"}, {"SDL_AUDIODRIVER=alsa"});
+    ASSERT_TRUE(shows(packed(reef_testing::fixture_palette()[reef_testing::fixture_title])));
+    const std::string said = reef_testing::read_text("game.err");
+    if (said.empty()) {
+        GTEST_SKIP() << "a sound device opened here";
+    }
+    EXPECT_EQ("reefdiver: no sound device: playing silently\n", said);
 }
 
 } // namespace
