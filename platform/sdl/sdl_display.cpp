@@ -130,10 +130,18 @@ void desktop_size(int& width, int& height)
     }
 }
 
+// With vsync the pacing wakes this much before the refresh: the present itself waits
+// for the refresh, and a sleep that overran it would cost a whole one.
+Uint64 vsync_slack()
+{
+    return vsync ? std::min(refresh_period / 4, SDL_GetPerformanceFrequency() / 500) : 0;
+}
+
 // At most one picture per display refresh; the rest wait for the next service call.
 bool ready_to_present()
 {
-    return renderer != nullptr && SDL_GetPerformanceCounter() - last_present >= refresh_period * 9 / 10;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    return renderer != nullptr && now >= last_present && now - last_present >= refresh_period * 9 / 10;
 }
 
 void wait_for_refresh()
@@ -141,10 +149,7 @@ void wait_for_refresh()
     if (renderer == nullptr || refresh_period == 0) {
         return;
     }
-    // With vsync, wake a little early: the present itself waits for the refresh, and a
-    // sleep that overran it would cost a whole refresh.
-    const Uint64 slack = vsync ? std::min(refresh_period / 4, SDL_GetPerformanceFrequency() / 500) : 0;
-    const Uint64 due = last_present + refresh_period - slack;
+    const Uint64 due = last_present + refresh_period - vsync_slack();
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= due) {
         return;
@@ -193,9 +198,10 @@ bool already_shown(const Frame& frame)
 void present(const Frame& frame)
 {
     const Uint64 started = SDL_GetPerformanceCounter();
-    // Pacing counts from here even when nothing reaches the screen.
+    // Pacing counts from the refresh this picture would have gone out at, even when
+    // nothing reaches the screen.
     if (renderer == nullptr || already_shown(frame) || !make_texture(frame.area_width, frame.area_height)) {
-        last_present = started;
+        last_present = started + vsync_slack();
         return;
     }
     void* pixels = nullptr;
