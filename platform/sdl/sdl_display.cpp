@@ -159,40 +159,41 @@ void wait_for_refresh()
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
-// True when `frame` is the picture on the screen; else it becomes that picture.
+// True when `frame` is the picture on the screen; else it becomes that picture. Each
+// row is read once: compared, and copied only when it differs (in play most rows do not).
 bool already_shown(const Frame& frame)
 {
     const size_t row_bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.bpp / 8);
-    bool same = shown.valid && shown.x == frame.x && shown.y == frame.y && shown.width == frame.width &&
-                shown.height == frame.height && shown.area_width == frame.area_width &&
-                shown.area_height == frame.area_height && shown.bpp == frame.bpp &&
-                shown.format_555 == frame.format_555 &&
-                (frame.bpp != 8 || std::memcmp(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb) == 0);
-    for (int y = 0; same && y < frame.height; ++y) {
-        same = std::memcmp(shown.rows.data() + static_cast<size_t>(y) * row_bytes,
-                           frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, row_bytes) == 0;
+    const bool same_shape = shown.valid && shown.x == frame.x && shown.y == frame.y && shown.width == frame.width &&
+                            shown.height == frame.height && shown.area_width == frame.area_width &&
+                            shown.area_height == frame.area_height && shown.bpp == frame.bpp &&
+                            shown.format_555 == frame.format_555;
+    bool same = same_shape;
+    if (!same_shape) {
+        shown.valid = true;
+        shown.x = frame.x;
+        shown.y = frame.y;
+        shown.width = frame.width;
+        shown.height = frame.height;
+        shown.area_width = frame.area_width;
+        shown.area_height = frame.area_height;
+        shown.bpp = frame.bpp;
+        shown.format_555 = frame.format_555;
+        shown.rows.assign(row_bytes * static_cast<size_t>(frame.height), 0);
     }
-    if (same) {
-        return true;
-    }
-    shown.valid = true;
-    shown.x = frame.x;
-    shown.y = frame.y;
-    shown.width = frame.width;
-    shown.height = frame.height;
-    shown.area_width = frame.area_width;
-    shown.area_height = frame.area_height;
-    shown.bpp = frame.bpp;
-    shown.format_555 = frame.format_555;
-    if (frame.bpp == 8) {
+    if (frame.bpp == 8 && std::memcmp(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb) != 0) {
         std::memcpy(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb);
+        same = false;
     }
-    shown.rows.resize(row_bytes * static_cast<size_t>(frame.height));
     for (int y = 0; y < frame.height; ++y) {
-        std::memcpy(shown.rows.data() + static_cast<size_t>(y) * row_bytes,
-                    frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, row_bytes);
+        uint8_t* kept_row = shown.rows.data() + static_cast<size_t>(y) * row_bytes;
+        const uint8_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        if (!same_shape || std::memcmp(kept_row, row, row_bytes) != 0) {
+            std::memcpy(kept_row, row, row_bytes);
+            same = false;
+        }
     }
-    return false;
+    return same;
 }
 
 void present(const Frame& frame)
