@@ -71,8 +71,9 @@ extern platform::InputDevice* lpdimouse;
 /// The game controller, opened by DInput_Init_Joystick(); null when not open.
 extern platform::InputDevice* lpdijoy;
 /// The keyboard as of the last DInput_Read_Keyboard(), one byte per key indexed by its
-/// scan code (`DIK_...`): 0x80 while the key is held, else 0. A key held while the window
-/// loses focus counts as released.
+/// scan code (`DIK_...`): 0x80 while the key is held, or when it was pressed since the
+/// previous read (so a quick tap between two frames is never missed), else 0. A key held
+/// while the window loses focus counts as released.
 extern uint8_t keyboard_state[256];
 /// The mouse as of the last DInput_Read_Mouse(): movement since the read before, the
 /// wheel and four buttons (see ::DIMOUSESTATE).
@@ -148,8 +149,9 @@ void DInput_Release_Joystick();
 // Virtual-key codes (for platform::virtual_key_held)
 // ============================================================================
 
-// platform::virtual_key_held(code) asks whether a key is held right now, without the
-// input service or a keyboard device; letters and digits are their capital ASCII codes.
+// platform::virtual_key_held(code) asks whether a key is held right now (or was tapped
+// since the previous ask for that code), without the input service or a keyboard device;
+// letters and digits are their capital ASCII codes.
 constexpr int VK_RETURN = 13;  ///< Enter, for `platform::virtual_key_held`.
 constexpr int VK_ESCAPE = 27;  ///< Escape, for `platform::virtual_key_held`.
 constexpr int VK_SPACE = 32;   ///< Space bar, for `platform::virtual_key_held`.

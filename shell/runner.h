@@ -1,9 +1,10 @@
 // The runner: the command line every program on the library shares, around the shell's
-// frame loop. It picks the backend, opens the window, and on request replays a key
-// script, records one, saves screenshots, captures the sound and stops after a number
-// of passes, so a program can be played, tested and shown without code of its own:
+// frame loop. It picks the backend, opens the window as the player's settings say, and
+// on request replays a key script, records one, saves screenshots, captures the sound
+// and stops after a number of passes, so a program can be played, tested and shown
+// without code of its own:
 //
-//   NAME [--windowed] [--scale N] [--record FILE] [own options]
+//   NAME [--fullscreen | --windowed] [--scale N] [--record FILE] [own options]
 //   NAME --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]... [--audio FILE.wav]
 //        [--trace FILE] [own options]
 //   NAME --help | --version
@@ -31,6 +32,7 @@
 ///
 /// | option | meaning |
 /// |---|---|
+/// | `--fullscreen` | full screen, whatever the settings say |
 /// | `--windowed`, `--scale N` | a window instead of full screen; N times 640×480 (1 to 16) |
 /// | `--record FILE` | write the keys of this session as a key script |
 /// | `--headless` | no window and no sound device; a virtual clock |
@@ -46,6 +48,11 @@
 /// `REEF_PLATFORM=headless` in the environment. File names given to them are taken from
 /// the folder the program was started in, even if it changes folder (ShellProgram::start)
 /// before its first pass.
+///
+/// With a window, full screen or window and the scale are the player's settings, kept
+/// in `$XDG_CONFIG_HOME/NAME/settings.ini` (shell/settings.h): read at start, with
+/// `--fullscreen`, `--windowed` and `--scale N` winning over them, and written whenever
+/// they change, Alt+Enter included. Headless runs neither read nor write them.
 
 /// @defgroup runner Runner: the shared command line
 /// @brief What a program tells the runner, and the call that runs it.
