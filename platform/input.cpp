@@ -107,7 +107,7 @@ namespace {
 
 Handles handles;
 
-// A press still to be shown: it came before the last pump or after it.
+// A press still to be shown: at most one event pump has finished since it came.
 bool recent(uint64_t press_pump)
 {
     return press_pump != 0 && press_pump >= pumps_done;

@@ -1,8 +1,9 @@
 // The presenter: the primary surface goes through the palette straight into a locked
 // RGB888 streaming texture, which is drawn nearest-neighbour with its aspect kept
 // (whole multiples where they fit) and letterboxed in black. Pictures go out at most
-// one a refresh: with vsync where the renderer's present really waits for it, else by
-// sleeping until a refresh period has passed since the previous one.
+// one a refresh of the display SDL reports: the presenter sleeps until a refresh period
+// has passed since the previous picture (with vsync, until just before it, the present
+// waiting for the rest), and a picture identical to the one on the screen is not sent.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
