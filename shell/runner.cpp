@@ -138,11 +138,13 @@ void print_help(const ShellProgram& program)
     std::fputs("  --fullscreen        full screen, as at the first start (Alt+Enter switches)\n"
                "  --windowed          a window instead of full screen\n"
                "  --scale N           window size: N times 640x480 (implies --windowed unless\n"
-               "                      --fullscreen is given)\n"
-               "                      Full screen or window and the scale are remembered in\n"
-               "                      $XDG_CONFIG_HOME/NAME/settings.ini (~/.config/NAME/...);\n"
-               "                      these options win over it\n"
-               "  --record FILE       write the keys of this session as a key script (see --keys)\n"
+               "                      --fullscreen is given)\n",
+               stdout);
+    std::printf("                      Full screen or window and the scale are remembered in\n"
+                "                      $XDG_CONFIG_HOME/%s/settings.ini (~/.config/%s/...);\n"
+                "                      these options win over it\n",
+                program.name, program.name);
+    std::fputs("  --record FILE       write the keys of this session as a key script (see --keys)\n"
                "  --headless          no window, no sound device; a virtual clock (for tests and tools)\n"
                "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
                "  --keys FILE         headless: replay a key script, lines \"PASS KEY down|up\" with KEY\n"
@@ -350,8 +352,9 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         return bad_option(program, error);
     }
 
-    // Headless runs are scripted: the player's settings are neither read nor written.
-    if (!headless) {
+    // Headless runs are scripted, and a page keeps no files between visits (the browser
+    // owns its full screen): the player's settings are neither read nor written there.
+    if (!headless && std::strcmp(platform::platform_window_backend(), "web") != 0) {
         run.settings_file = settings_path(program.name);
     }
     const DisplaySettings display = choose_display(options, run);

@@ -88,6 +88,15 @@ bool ready_to_present()
     return animation_frames() != presented_in_frame;
 }
 
+// A finished picture waits, as a page flip does, for the next animation frame when one
+// went out in this one already; the wait gives the browser its turn.
+void wait_for_refresh()
+{
+    if (!ready_to_present()) {
+        wait_for_animation_frame();
+    }
+}
+
 void present(const Frame& frame)
 {
     const size_t pixels = static_cast<size_t>(frame.area_width) * static_cast<size_t>(frame.area_height);
@@ -160,6 +169,7 @@ void fill_display_driver(DisplayDriver& driver)
     driver.set_mode = set_mode;
     driver.desktop_size = desktop_size;
     driver.ready_to_present = ready_to_present;
+    driver.wait_for_refresh = wait_for_refresh;
     driver.present = present;
     driver.wait_vblank = wait_vblank;
 }

@@ -86,7 +86,14 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
 {
     const KeyInfo* key = key_of(event->code);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // Alt+Enter stays with the page: its Enter never reaches the program, and the Alt
+    // held for it is taken back (the browser repeats no Alt down that would bring it back).
     if (down && key == key_by_name("ENTER") && event->altKey != EM_FALSE) {
+        for (const char* alt : {"LALT", "RALT"}) {
+            if (const KeyInfo* held_alt = key_by_name(alt)) {
+                input_key_withdraw(held_alt->scan_code);
+            }
+        }
         if (event->repeat == EM_FALSE) {
             toggle_fullscreen();
         }
