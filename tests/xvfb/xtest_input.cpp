@@ -1,7 +1,7 @@
 // The SDL2 backend's input for real, on a private X server: keys pressed in the window
 // with xdotool reach keyboard_state and the virtual-key query, focus loss lets them go,
-// mouse movement comes in picture pixels, and a virtual joystick reads back through
-// the library with its range and dead zone.
+// Alt+Enter stays with the window, mouse movement comes in picture pixels, and a virtual
+// joystick reads back through the library with its range and dead zone.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -136,6 +136,34 @@ TEST_F(SdlInput, ArrowKeysAndEscapeFollowThePhysicalKeys)
     EXPECT_TRUE(pump_until([] { return platform::virtual_key_held(VK_RETURN); }));
     ASSERT_TRUE(xdotool("keyup Return"));
     EXPECT_TRUE(pump_until([] { return !platform::virtual_key_held(VK_RETURN); }));
+}
+
+TEST_F(SdlInput, AltEnterSwitchesTheWindowAndNeitherKeyReachesTheProgram)
+{
+    start(1);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    focus_window();
+    // Alt alone is the program's, until an Enter makes it the window's chord.
+    ASSERT_TRUE(xdotool("keydown Alt_L"));
+    ASSERT_TRUE(pump_until([] { return key_after_read(DIK_LMENU) == 0x80; }));
+    ASSERT_TRUE(xdotool("keydown Return"));
+    EXPECT_TRUE(pump_until([] { return !platform::platform_present_options().windowed; }));
+    settle(100);
+    // Both keys are still down, and the program sees neither.
+    EXPECT_EQ(0, key_after_read(DIK_RETURN));
+    EXPECT_EQ(0, key_after_read(DIK_LMENU));
+    EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
+    EXPECT_FALSE(platform::virtual_key_held(18));
+
+    // Let go, each key is the program's again.
+    ASSERT_TRUE(xdotool("keyup Return keyup Alt_L"));
+    settle(100);
+    ASSERT_TRUE(xdotool("keydown Return"));
+    EXPECT_TRUE(pump_until([] { return key_after_read(DIK_RETURN) == 0x80; }));
+    EXPECT_FALSE(platform::platform_present_options().windowed);
+    ASSERT_TRUE(xdotool("keyup Return keydown Alt_L"));
+    EXPECT_TRUE(pump_until([] { return key_after_read(DIK_LMENU) == 0x80; }));
+    ASSERT_TRUE(xdotool("keyup Alt_L"));
 }
 
 TEST_F(SdlInput, AKeyHeldWhenFocusGoesElsewhereCountsAsReleased)
