@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -38,9 +39,21 @@ std::vector<std::string> folder_entries(const std::string& folder)
     return names;
 }
 
+// Empties `folder` of what an earlier run may have left there (files, empty folders).
+void empty_folder(const std::string& folder)
+{
+    for (const std::string& name : folder_entries(folder)) {
+        const std::string entry = folder + "/" + name;
+        if (unlink(entry.c_str()) != 0) {
+            rmdir(entry.c_str());
+        }
+    }
+}
+
 TEST(Settings, WrittenSettingsReadBackAndReplaceTheOldFileWhole)
 {
     const std::string path = "round_trip/config/reefdiver/settings.ini";
+    empty_folder("round_trip/config/reefdiver");
     std::string error;
     for (const DisplaySettings& written : {make(false, 3), make(true, 0), make(true, 16), make(false, 1)}) {
         ASSERT_TRUE(settings_write(path, written, error)) << error;
@@ -120,6 +133,7 @@ TEST(Settings, AFolderThatCannotHoldTheFileFailsTheWriteCleanly)
     EXPECT_EQ("a file, not a folder\n", reef_testing::read_text("blocked"));
 
     // A folder where the file should be: the write fails and leaves no temporary behind.
+    empty_folder("taken");
     ASSERT_TRUE(mkdir("taken", 0755) == 0 || errno == EEXIST);
     ASSERT_TRUE(mkdir("taken/settings.ini", 0755) == 0 || errno == EEXIST);
     error.clear();
