@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,18 +60,30 @@ long at(const GameRun& run, long pass, const std::string& key)
     return it == p.end() ? -999999 : it->second;
 }
 
+// What the trace must hold: after pass `pass`, `key` reads `value`.
+struct State {
+    long pass;
+    const char* key;
+    long value;
+};
+
+void expect_states(const GameRun& run, std::initializer_list<State> states)
+{
+    for (const State& state : states) {
+        EXPECT_EQ(state.value, at(run, state.pass, state.key)) << state.key << " after pass " << state.pass;
+    }
+}
+
 TEST(GameFlow, TitleThenInstructionsThenPlay)
 {
     const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     ASSERT_EQ(12u, run.trace.size());
-    EXPECT_EQ(title, at(run, 3, "screen"));
-    EXPECT_EQ(instructions, at(run, 4, "screen"));
-    EXPECT_EQ(instructions, at(run, 8, "screen"));
-    EXPECT_EQ(play, at(run, 9, "screen"));
-    // The first play frame runs in the call that left the instructions.
-    EXPECT_EQ(5, at(run, 9, "glow"));
-    EXPECT_EQ(reef_testing::fixture_palette()[game_data::obstacle_index].g, at(run, 8, "glow"));
+    expect_states(run, {{3, "screen", title}, {4, "screen", instructions}, {8, "screen", instructions},
+                        {9, "screen", play},
+                        // The first play frame runs in the call that left the instructions.
+                        {9, "glow", 5},
+                        {8, "glow", reef_testing::fixture_palette()[game_data::obstacle_index].g}});
 }
 
 TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
@@ -83,10 +96,8 @@ TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
                                        "8 ENTER down\n8 ENTER up\n",
                                  "--frames 9", "tap");
     ASSERT_EQ(0, run.exit_status) << run.errors;
-    EXPECT_EQ(title, at(run, 4, "screen"));
-    EXPECT_EQ(instructions, at(run, 5, "screen"));
-    EXPECT_EQ(instructions, at(run, 7, "screen"));
-    EXPECT_EQ(play, at(run, 8, "screen"));
+    expect_states(run, {{4, "screen", title}, {5, "screen", instructions}, {7, "screen", instructions},
+                        {8, "screen", play}});
 }
 
 TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
@@ -204,14 +215,8 @@ TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
     keys += hold(97, 320, {"RIGHT"});
     const GameRun run = play_on("edges", {}, keys, "--frames 420");
     ASSERT_EQ(0, run.exit_status) << run.errors;
-    EXPECT_EQ(0, at(run, 6, "diver.x"));
-    EXPECT_EQ(128, at(run, 6, "diver.y"));
-    EXPECT_EQ(0, at(run, 11, "diver.x"));
-    EXPECT_EQ(138, at(run, 11, "diver.y"));
-    EXPECT_EQ(0, at(run, 91, "diver.y"));
-    EXPECT_EQ(0, at(run, 96, "diver.y"));
-    EXPECT_EQ(10, at(run, 96, "diver.x"));
-    EXPECT_EQ(584, at(run, 416, "diver.x"));
+    expect_states(run, {{6, "diver.x", 0}, {6, "diver.y", 128}, {11, "diver.x", 0}, {11, "diver.y", 138},
+                        {91, "diver.y", 0}, {96, "diver.y", 0}, {96, "diver.x", 10}, {416, "diver.x", 584}});
 }
 
 TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
@@ -222,13 +227,11 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
                              hold(52, 10, {"DOWN"});
     const GameRun run = play_on("wall", {{100, 150, 140, 190}}, keys, "--frames 62");
     ASSERT_EQ(0, run.exit_status) << run.errors;
-    EXPECT_EQ(58, at(run, 41, "diver.x"));
-    EXPECT_EQ(128, at(run, 41, "diver.y"));
-    // Diagonally into the wall: both axes are undone, the diver does not slide.
-    EXPECT_EQ(58, at(run, 51, "diver.x"));
-    EXPECT_EQ(128, at(run, 51, "diver.y"));
-    // Straight down along it is free.
-    EXPECT_EQ(148, at(run, 61, "diver.y"));
+    expect_states(run, {{41, "diver.x", 58}, {41, "diver.y", 128},
+                        // Diagonally into the wall: both axes are undone, the diver does not slide.
+                        {51, "diver.x", 58}, {51, "diver.y", 128},
+                        // Straight down along it is free.
+                        {61, "diver.y", 148}});
 }
 
 // The falling sprites start at x = rand() % 600 from the standard library's unseeded
@@ -358,19 +361,13 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
     const GameRun run = play_on("round", {{0, 302, 640, 312}}, keys, "--frames 275 --audio round.wav");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
-    EXPECT_EQ(5, at(run, 253, "score"));
-    EXPECT_EQ(0, at(run, 253, "high"));
-    EXPECT_EQ(play, at(run, 253, "screen"));
+    expect_states(run, {{253, "score", 5}, {253, "high", 0}, {253, "screen", play}});
     const long token_x = at(run, 253, "token.x");
     const long token_y = at(run, 253, "token.y");
 
-    EXPECT_EQ(game_over, at(run, 254, "screen"));
-    EXPECT_EQ(game_data::shield_at_start, at(run, 254, "shield"));
-    EXPECT_EQ(0, at(run, 254, "score"));
-    EXPECT_EQ(5, at(run, 254, "high"));
-    EXPECT_EQ(0, at(run, 254, "speedtype"));
-    EXPECT_EQ(0, at(run, 254, "diver.x"));
-    EXPECT_EQ(128, at(run, 254, "diver.y"));
+    expect_states(run, {{254, "screen", game_over}, {254, "shield", game_data::shield_at_start},
+                        {254, "score", 0}, {254, "high", 5}, {254, "speedtype", 0}, {254, "diver.x", 0},
+                        {254, "diver.y", 128}});
     for (const char* group : {"nuke", "oil"}) {
         for (int i = 0; i < 3; ++i) {
             const std::string barrel = std::string(group) + "." + std::to_string(i);
@@ -378,17 +375,14 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
             EXPECT_EQ(1, at(run, 254, barrel + ".yv")) << barrel;
         }
     }
-    EXPECT_EQ(-20, at(run, 254, "bubble.y"));
-    // The token is left where it was; it moved once more in the round's last frame.
-    EXPECT_EQ(token_x, at(run, 254, "token.x"));
-    EXPECT_EQ(token_y + 4, at(run, 254, "token.y"));
+    expect_states(run, {{254, "bubble.y", -20},
+                        // The token is left where it was; it moved once more in the round's last frame.
+                        {254, "token.x", token_x}, {254, "token.y", token_y + 4}});
 
     // Sprites wait while the game-over picture shows; the songs are stopped there.
-    EXPECT_EQ(game_over, at(run, 269, "screen"));
-    EXPECT_EQ(-1, at(run, 260, "song"));
-    EXPECT_EQ(at(run, 255, "nuke.0.y"), at(run, 269, "nuke.0.y"));
-    EXPECT_EQ(play, at(run, 270, "screen"));
-    EXPECT_EQ(-19, at(run, 270, "nuke.0.y"));
+    expect_states(run, {{269, "screen", game_over}, {260, "song", -1},
+                        {269, "nuke.0.y", at(run, 255, "nuke.0.y")}, {270, "screen", play},
+                        {270, "nuke.0.y", -19}});
     // The round-end sound starts in the round's last frame.
     EXPECT_GT(loudness("round.wav", 253, 254), 500.0);
 }
@@ -398,12 +392,8 @@ TEST(GameRules, LowShieldSwitchesToTheSecondSong)
     // Two nuke barrels reach the reef: 9 -> 6 in pass 252, 6 -> 3 in pass 302.
     const GameRun run = play_on("songs", {{302, 300, 343, 310}, {193, 350, 234, 360}}, into_play, "--frames 310");
     ASSERT_EQ(0, run.exit_status) << run.errors;
-    EXPECT_EQ(0, at(run, 1, "song"));
-    EXPECT_EQ(6, at(run, 252, "shield"));
-    EXPECT_EQ(0, at(run, 301, "song"));
-    EXPECT_EQ(3, at(run, 302, "shield"));
-    EXPECT_EQ(0, at(run, 302, "song"));
-    EXPECT_EQ(1, at(run, 303, "song"));
+    expect_states(run, {{1, "song", 0}, {252, "shield", 6}, {301, "song", 0}, {302, "shield", 3},
+                        {302, "song", 0}, {303, "song", 1}});
 }
 
 TEST(GameRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
