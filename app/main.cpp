@@ -21,7 +21,8 @@ const char* const help_text =
     "the reef. Space leaves the title, Enter starts a round, Escape quits.\n"
     "\n"
     "  --data DIR          the folder holding Graphics/ and Sounds/ (default: the current\n"
-    "                      folder if it holds Graphics/, else the data built with the game)\n"
+    "                      folder if it holds Graphics/, else the data built or installed\n"
+    "                      with the game)\n"
     "  --print-contract    print what the game's data and trace must hold, as JSON";
 
 std::string data_dir;
@@ -32,8 +33,10 @@ bool is_folder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The data made with the game: beside the build's app folder.
-std::string built_data_folder()
+// The data that came with the game, found from the game's own folder: installed, at
+// REEF_INSTALLED_DATA from it (../share/reefdiver), wherever the install was moved; in
+// the build folder, beside the app folder.
+std::string own_data_folder()
 {
     char exe[PATH_MAX] = {};
     const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -42,6 +45,10 @@ std::string built_data_folder()
     }
     std::string folder(exe, static_cast<size_t>(length));
     folder = folder.substr(0, folder.rfind('/'));
+    const std::string installed = folder + "/" + REEF_INSTALLED_DATA;
+    if (is_folder(installed + "/Graphics")) {
+        return installed;
+    }
     return folder + "/../data";
 }
 
@@ -82,7 +89,7 @@ int game_option(int argc, char** argv, int index)
 int find_data()
 {
     if (data_dir.empty()) {
-        data_dir = is_folder("Graphics") ? "." : built_data_folder();
+        data_dir = is_folder("Graphics") ? "." : own_data_folder();
     }
     if (!is_folder(data_dir) || chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "reefdiver: no data folder at %s; the game runs without pictures and sounds\n",
