@@ -86,8 +86,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/desktop/copyright ${REEF_CHANGELOG_GZ}
 
 # --- The Debian package of the game ---------------------------------------------
 #
-# cpack -G DEB in the build folder writes reefdiver_VERSION_ARCH.deb: the game
-# component alone (a program's developers install the libraries with cmake --install).
+# cpack -G DEB in the build folder writes packages/reefdiver_VERSION_ARCH.deb: the game
+# component alone, stripped, its program in /usr/games as Debian keeps games (a
+# program's developers install the libraries with cmake --install).
 # Its dependencies are the packages of the shared libraries the game links, found by
 # dpkg-shlibdeps, and the data it loads at run time: the DejaVu font and a General MIDI
 # soundfont.
@@ -116,4 +117,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGames.cmake)
 include(CPack)
