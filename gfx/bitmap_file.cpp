@@ -7,12 +7,14 @@
 // padded rows, a pixel-data size of 0, top-down rows, 16-bit bit-field masks and
 // run-length coded 8-bit pictures. Every size is checked against the file before
 // anything is allocated or read, and a refused file leaves the record as it was.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
 #include "gfx/gfx.h"
+#include "platform/diagnostics.h"
 
 BITMAP_FILE_TAG bitmap8bit = {};
 BITMAP_FILE_TAG bitmap16bit = {};
@@ -167,11 +169,17 @@ void swap_bytes(uint8_t* a, uint8_t* b, size_t count)
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
 {
     if (bitmap == nullptr || filename == nullptr) {
+        platform::diagnose("Load_Bitmap_File", "%s", bitmap == nullptr ? "no record (null)" : "no file name (null)");
         return 0;
     }
     FileReader file(filename);
     uint64_t file_size = 0;
-    if (!file.is_open() || !file.size(file_size)) {
+    if (!file.is_open()) {
+        platform::diagnose("Load_Bitmap_File", "%s: %s", filename, std::strerror(errno));
+        return 0;
+    }
+    if (!file.size(file_size)) {
+        platform::diagnose("Load_Bitmap_File", "%s: not a regular file", filename);
         return 0;
     }
 
@@ -179,6 +187,7 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
     BITMAPINFOHEADER info_header = {};
     if (!file.read_at(0, &file_header, sizeof file_header) || file_header.bfType != bmp_signature ||
         !file.read_at(sizeof file_header, &info_header, sizeof info_header)) {
+        platform::diagnose("Load_Bitmap_File", "%s: not a BMP file", filename);
         return 0;
     }
     const int bits = info_header.biBitCount;
@@ -192,6 +201,11 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
                                 (bits == 16 && compression == compression_bitfields);
     if ((bits != 8 && bits != 16 && bits != 24) || !compression_ok || info_header.biSize < info_header_size ||
         width <= 0 || width > max_side || height64 <= 0 || height64 > max_side) {
+        platform::diagnose("Load_Bitmap_File",
+                           "%s: %d x %lld pixels of %d bits, compression %u, a %u-byte header (8, 16 or 24 bits "
+                           "uncompressed, RLE8 or 16-bit bit fields; 1 to 16384 a side; a 40-byte header or longer)",
+                           filename, static_cast<int>(width), static_cast<long long>(signed_height), bits,
+                           static_cast<unsigned>(compression), static_cast<unsigned>(info_header.biSize));
         return 0;
     }
     const int32_t height = static_cast<int32_t>(height64);
@@ -202,6 +216,8 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
     if (bits == 8) {
         colours = info_header.biClrUsed == 0 ? 256 : info_header.biClrUsed;
         if (colours > 256) {
+            platform::diagnose("Load_Bitmap_File", "%s: %u colours in the table (at most 256)", filename,
+                               static_cast<unsigned>(colours));
             return 0;
         }
     }
@@ -223,11 +239,13 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
         pixel_end = pixel_offset + stored_row * static_cast<uint64_t>(height - 1) + row_bytes;
     }
     if (table_end > file_size || pixel_offset > file_size || pixel_end > file_size) {
+        platform::diagnose("Load_Bitmap_File", "%s: the file is cut short", filename);
         return 0;
     }
 
     uint8_t table[1024] = {};
     if (colours > 0 && !file.read_at(table_offset, table, 4 * static_cast<size_t>(colours))) {
+        platform::diagnose("Load_Bitmap_File", "%s: cannot read the colour table", filename);
         return 0;
     }
     // The whole stored block in one read; in the classic layout straight into the picture.
@@ -240,6 +258,7 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
     if (!direct) {
         block = static_cast<uint8_t*>(std::malloc(block_bytes > 0 ? block_bytes : 1));
         if (block == nullptr || !file.read_at(pixel_offset, block, block_bytes)) {
+            platform::diagnose("Load_Bitmap_File", "%s: %s", filename, block == nullptr ? "out of memory" : "cannot read the pixels");
             std::free(block);
             return 0;
         }
@@ -248,6 +267,7 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
     std::free(bitmap->buffer);
     bitmap->buffer = static_cast<uint8_t*>(rle ? std::calloc(out_bytes, 1) : std::malloc(out_bytes));
     if (bitmap->buffer == nullptr) {
+        platform::diagnose("Load_Bitmap_File", "%s: out of memory", filename);
         std::free(block);
         return 0;
     }
@@ -256,6 +276,7 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
             // Checked against the file's size above; a read can still fail underneath.
             std::free(bitmap->buffer);
             bitmap->buffer = nullptr;
+            platform::diagnose("Load_Bitmap_File", "%s: cannot read the pixels", filename);
             return 0;
         }
         if (!top_down) {
@@ -303,6 +324,7 @@ int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap)
 int Flip_Bitmap(uint8_t* image, int bytes_per_line, int height)
 {
     if (image == nullptr || bytes_per_line < 0 || height < 0) {
+        platform::diagnose("Flip_Bitmap", "%s", image == nullptr ? "no rows (null)" : "a negative size");
         return 0;
     }
     // Rows swap pairwise in place, a word at a time: the flip needs no copy of the

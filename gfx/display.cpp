@@ -1,10 +1,13 @@
 // The display: device, primary and back surfaces, device palette, clippers, the
 // clip rectangle and the lock state of the two main surfaces.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "gfx/gfx.h"
+#include "platform/diagnostics.h"
 #include "platform/window.h"
 
 platform::DisplayDevice* lpdd = nullptr;
@@ -40,6 +43,22 @@ constexpr uint32_t caps_back_buffer = 0x4;
 // succeed (the surfaces are gone) must not hang the program.
 constexpr int flip_attempts = 1000;
 
+// For REEF_DEBUG: whether DDraw_Init has made a display that is still there.
+bool display_is_up()
+{
+    int width = 0;
+    int height = 0;
+    return platform::surface_size(lpddsprimary, width, height);
+}
+
+// REEF_DEBUG's reason for a display that cannot take the main window.
+const char* window_problem()
+{
+    RECT rect{};
+    return platform::window_rect(main_window_handle, rect) ? "the display cannot take the main window"
+                                                           : "no main window";
+}
+
 } // namespace
 
 int DDraw_Init(int width, int height, int bpp, int windowed)
@@ -54,17 +73,16 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
 
     lpdd = platform::display_create();
     if (lpdd == nullptr) {
+        platform::diagnose("DDraw_Init", "cannot create the display device");
         return 0;
     }
-    if (windowed) {
-        if (!platform::display_set_cooperative_level(lpdd, main_window_handle, false)) {
-            return 0;
-        }
-    } else {
-        if (!platform::display_set_cooperative_level(lpdd, main_window_handle, true) ||
-            !platform::display_set_mode(lpdd, width, height, bpp)) {
-            return 0;
-        }
+    if (!platform::display_set_cooperative_level(lpdd, main_window_handle, windowed == 0)) {
+        platform::diagnose("DDraw_Init", "%s", window_problem());
+        return 0;
+    }
+    if (!windowed && !platform::display_set_mode(lpdd, width, height, bpp)) {
+        platform::diagnose("DDraw_Init", "no display mode %d x %d at %d bits a pixel (8 or 16 bits)", width, height, bpp);
+        return 0;
     }
 
     screen_height = height;
@@ -75,6 +93,7 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
     ddsd = platform::LockInfo{};
     lpddsprimary = platform::display_create_primary(lpdd, windowed == 0, bpp);
     if (lpddsprimary == nullptr) {
+        platform::diagnose("DDraw_Init", "cannot make the primary surface");
         return 0;
     }
 
@@ -95,13 +114,18 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
         ddscaps = caps_back_buffer;
         lpddsback = platform::surface_get_back_buffer(lpddsprimary);
         if (lpddsback == nullptr) {
+            platform::diagnose("DDraw_Init", "cannot make the back surface");
             return 0;
         }
     }
 
     if (screen_bpp == 8) {
         std::memset(palette, 0, sizeof palette);
-        Load_Palette_From_File("PALDATA2.PAL", palette);
+        // The palette file is looked for, not asked for: without one the palette stays
+        // black, and REEF_DEBUG does not report it missing.
+        if (access("PALDATA2.PAL", F_OK) == 0) {
+            Load_Palette_From_File("PALDATA2.PAL", palette);
+        }
         if (windowed) {
             for (int i = 0; i < 10; ++i) {
                 palette[i].peFlags = PC_EXPLICIT;
@@ -110,6 +134,7 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
         }
         lpddpal = platform::display_create_palette(lpdd, palette, windowed == 0);
         if (lpddpal == nullptr || !platform::surface_attach_palette(lpddsprimary, lpddpal)) {
+            platform::diagnose("DDraw_Init", "cannot make the palette");
             return 0;
         }
     }
@@ -133,6 +158,7 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
         lpddclipperwin = platform::display_create_clipper(lpdd);
         if (lpddclipperwin == nullptr || !platform::clipper_set_window(lpddclipperwin, main_window_handle) ||
             !platform::surface_attach_clipper(lpddsprimary, lpddclipperwin)) {
+            platform::diagnose("DDraw_Init", "cannot clip the primary surface to the main window");
             return 0;
         }
     }
@@ -157,10 +183,12 @@ int DDraw_Shutdown()
 platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects, const RECT* clip_list)
 {
     if (num_rects < 0 || (num_rects > 0 && clip_list == nullptr)) {
+        platform::diagnose("DDraw_Attach_Clipper", "%d rectangles at %p", num_rects, static_cast<const void*>(clip_list));
         return nullptr;
     }
     platform::Clipper* clipper = platform::display_create_clipper(lpdd);
     if (clipper == nullptr) {
+        platform::diagnose("DDraw_Attach_Clipper", "%s", !display_is_up() ? "no display (DDraw_Init first)" : "cannot make a clipper");
         return nullptr;
     }
     // The bounding box starts inverted, far outside any screen, and grows to the rectangles.
@@ -177,6 +205,7 @@ platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects,
     if (!attached) {
         // Nobody else holds the clipper yet; keep it from leaking.
         platform::clipper_release(clipper);
+        platform::diagnose("DDraw_Attach_Clipper", "cannot attach the clipper to the surface");
         return nullptr;
     }
     return clipper;
@@ -186,6 +215,11 @@ platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, ui
 {
     platform::Surface* surface = platform::display_create_surface(lpdd, width, height, static_cast<uint32_t>(mem_flags));
     if (surface == nullptr) {
+        if (!display_is_up()) {
+            platform::diagnose("DDraw_Create_Surface", "no display (DDraw_Init first)");
+        } else {
+            platform::diagnose("DDraw_Create_Surface", "cannot make a %d x %d surface", width, height);
+        }
         return nullptr;
     }
     platform::surface_set_color_key(surface, color_key_value);
@@ -195,6 +229,7 @@ platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, ui
 int DDraw_Flip()
 {
     if (primary_buffer != nullptr || back_buffer != nullptr) {
+        platform::diagnose("DDraw_Flip", "a surface is locked (unlock it before the flip)");
         return 0;
     }
     if (!screen_windowed) {
@@ -203,10 +238,12 @@ int DDraw_Flip()
                 return 1;
             }
         }
+        platform::diagnose("DDraw_Flip", "%s", !display_is_up() ? "no display (DDraw_Init first)" : "the flip failed");
         return 0;
     }
     RECT window{};
     if (!platform::window_rect(main_window_handle, window)) {
+        platform::diagnose("DDraw_Flip", "no main window");
         return 0;
     }
     RECT dest{};
@@ -214,7 +251,11 @@ int DDraw_Flip()
     dest.top = window.top + window_client_y0;
     dest.right = dest.left + screen_width;
     dest.bottom = dest.top + screen_height;
-    return platform::surface_blt(lpddsprimary, &dest, lpddsback, nullptr, false) ? 1 : 0;
+    if (!platform::surface_blt(lpddsprimary, &dest, lpddsback, nullptr, false)) {
+        platform::diagnose("DDraw_Flip", "cannot copy the back surface into the window");
+        return 0;
+    }
+    return 1;
 }
 
 int DDraw_Wait_For_Vsync()
@@ -252,9 +293,18 @@ uint8_t* lock_main_surface(platform::Surface* surface, uint8_t*& buffer, int32_t
     return buffer;
 }
 
-int unlock_main_surface(platform::Surface* surface, uint8_t*& buffer, int32_t& lpitch)
+// A failed lock of the primary or back surface, for REEF_DEBUG.
+void diagnose_lock(const char* function, const uint8_t* buffer)
 {
     if (buffer == nullptr) {
+        platform::diagnose(function, "%s", !display_is_up() ? "no display (DDraw_Init first)" : "cannot lock the surface");
+    }
+}
+
+int unlock_main_surface(const char* function, platform::Surface* surface, uint8_t*& buffer, int32_t& lpitch)
+{
+    if (buffer == nullptr) {
+        platform::diagnose(function, "the surface is not locked");
         return 0;
     }
     platform::surface_unlock(surface);
@@ -268,9 +318,13 @@ int unlock_main_surface(platform::Surface* surface, uint8_t*& buffer, int32_t& l
 uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
 {
     if (lpdds == nullptr) {
+        platform::diagnose("DDraw_Lock_Surface", "no surface (null)");
         return nullptr;
     }
     lock_into_ddsd(lpdds);
+    if (ddsd.pixels == nullptr) {
+        platform::diagnose("DDraw_Lock_Surface", "cannot lock the surface");
+    }
     if (lpitch != nullptr) {
         *lpitch = ddsd.pitch;
     }
@@ -280,6 +334,7 @@ uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
 int DDraw_Unlock_Surface(platform::Surface* lpdds)
 {
     if (lpdds == nullptr) {
+        platform::diagnose("DDraw_Unlock_Surface", "no surface (null)");
         return 0;
     }
     platform::surface_unlock(lpdds);
@@ -288,22 +343,26 @@ int DDraw_Unlock_Surface(platform::Surface* lpdds)
 
 uint8_t* DDraw_Lock_Primary_Surface()
 {
-    return lock_main_surface(lpddsprimary, primary_buffer, primary_lpitch);
+    uint8_t* const buffer = lock_main_surface(lpddsprimary, primary_buffer, primary_lpitch);
+    diagnose_lock("DDraw_Lock_Primary_Surface", buffer);
+    return buffer;
 }
 
 int DDraw_Unlock_Primary_Surface()
 {
-    return unlock_main_surface(lpddsprimary, primary_buffer, primary_lpitch);
+    return unlock_main_surface("DDraw_Unlock_Primary_Surface", lpddsprimary, primary_buffer, primary_lpitch);
 }
 
 uint8_t* DDraw_Lock_Back_Surface()
 {
-    return lock_main_surface(lpddsback, back_buffer, back_lpitch);
+    uint8_t* const buffer = lock_main_surface(lpddsback, back_buffer, back_lpitch);
+    diagnose_lock("DDraw_Lock_Back_Surface", buffer);
+    return buffer;
 }
 
 int DDraw_Unlock_Back_Surface()
 {
-    return unlock_main_surface(lpddsback, back_buffer, back_lpitch);
+    return unlock_main_surface("DDraw_Unlock_Back_Surface", lpddsback, back_buffer, back_lpitch);
 }
 
 uint16_t RGB16Bit565(int32_t r, int32_t g, int32_t b)

@@ -1,10 +1,13 @@
 // The error log: diagnostic lines appended to a text file or a caller's stream.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/time.h>
 
 #include "gfx/gfx.h"
+#include "platform/diagnostics.h"
 
 FILE* fp_error = nullptr;
 
@@ -27,10 +30,12 @@ int Open_Error_File(const char* filename, FILE* fp_override)
         fp_error = fp_override;
     } else {
         if (filename == nullptr) {
+            platform::diagnose("Open_Error_File", "no file name (null)");
             return 0;
         }
         fp_error = std::fopen(filename, "w");
         if (fp_error == nullptr) {
+            platform::diagnose("Open_Error_File", "%s: %s", filename, std::strerror(errno));
             return 0;
         }
         log_owned = true;
@@ -53,6 +58,7 @@ int Open_Error_File(const char* filename, FILE* fp_override)
         fp_error = std::fopen(filename, "a+");
         if (fp_error == nullptr) {
             log_owned = false;
+            platform::diagnose("Open_Error_File", "%s: %s", filename, std::strerror(errno));
             return 0;
         }
     }

@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
 #include "platform/blit.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -24,11 +25,25 @@ int64_t picture_rows(const BITMAP_FILE_TAG* bitmap, int64_t bytes_per_pixel)
     return std::min<int64_t>(info.biHeight, held / (static_cast<int64_t>(info.biWidth) * bytes_per_pixel));
 }
 
-int load_image(BITMAP_IMAGE_TYP* image, const BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode, int bytes_per_pixel)
+// REEF_DEBUG's reason for an image a call cannot take.
+const char* image_problem(const BITMAP_IMAGE_TYP* image, int bytes_per_pixel)
+{
+    if (image == nullptr) {
+        return "no image (null)";
+    }
+    if (image->buffer == nullptr) {
+        return "the image has no pixels (Create_Bitmap first)";
+    }
+    return bytes_per_pixel == 1 ? "a 16-bit image (use the 16 form)" : "an 8-bit image (use the form without 16)";
+}
+
+int load_image(const char* function, BITMAP_IMAGE_TYP* image, const BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode,
+               int bytes_per_pixel)
 {
     // The buffer holds pixels of the image's own depth; a form of the other depth would
     // write past it.
     if (image == nullptr || image->buffer == nullptr || (image->bpp >> 3) != bytes_per_pixel) {
+        platform::diagnose(function, "%s", image_problem(image, bytes_per_pixel));
         return 0;
     }
     int64_t x = cx;
@@ -48,10 +63,17 @@ int load_image(BITMAP_IMAGE_TYP* image, const BITMAP_FILE_TAG* bitmap, int cx, i
     return 1;
 }
 
-int draw_image(const BITMAP_IMAGE_TYP* image, uint8_t* dest_buffer, int lpitch, int transparent, int bytes_per_pixel)
+int draw_image(const char* function, const BITMAP_IMAGE_TYP* image, uint8_t* dest_buffer, int lpitch, int transparent,
+               int bytes_per_pixel)
 {
     if (image == nullptr || dest_buffer == nullptr || !(image->attr & BITMAP_LOADED) || image->buffer == nullptr ||
         (image->bpp >> 3) != bytes_per_pixel) {
+        if (image != nullptr && image->buffer != nullptr && (image->bpp >> 3) == bytes_per_pixel) {
+            platform::diagnose(function, "%s", dest_buffer == nullptr ? "no memory to draw into (lock a surface first)"
+                                                                      : "nothing loaded into the image (Load_Image_Bitmap)");
+        } else {
+            platform::diagnose(function, "%s", image_problem(image, bytes_per_pixel));
+        }
         return 0;
     }
     const int64_t pitch = gfx::row_step_bytes(lpitch, bytes_per_pixel);
@@ -83,15 +105,22 @@ int Create_Bitmap(BITMAP_IMAGE_TYP* image, int x, int y, int width, int height, 
     // Sizes whose byte count does not fit the record's int32 count are refused rather
     // than allocated short.
     if (image == nullptr || width <= 0 || height <= 0 || (bpp != 8 && bpp != 16)) {
+        if (image == nullptr) {
+            platform::diagnose("Create_Bitmap", "no image (null)");
+        } else {
+            platform::diagnose("Create_Bitmap", "an image of %d x %d at %d bits (8 or 16)", width, height, bpp);
+        }
         return 0;
     }
     const int64_t bytes = static_cast<int64_t>(width) * height * (bpp >> 3);
     if (bytes > INT32_MAX) {
+        platform::diagnose("Create_Bitmap", "an image of %d x %d is too large", width, height);
         return 0;
     }
     auto* buffer = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
     image->buffer = buffer;
     if (buffer == nullptr) {
+        platform::diagnose("Create_Bitmap", "out of memory");
         return 0;
     }
     image->state = 1;
@@ -108,6 +137,7 @@ int Create_Bitmap(BITMAP_IMAGE_TYP* image, int x, int y, int width, int height, 
 int Destroy_Bitmap(BITMAP_IMAGE_TYP* image)
 {
     if (image == nullptr || image->buffer == nullptr) {
+        platform::diagnose("Destroy_Bitmap", "%s", image == nullptr ? "no image (null)" : "the image holds no pixels");
         return 0;
     }
     std::free(image->buffer);
@@ -117,27 +147,28 @@ int Destroy_Bitmap(BITMAP_IMAGE_TYP* image)
 
 int Draw_Bitmap(BITMAP_IMAGE_TYP* source_bitmap, uint8_t* dest_buffer, int lpitch, int transparent)
 {
-    return draw_image(source_bitmap, dest_buffer, lpitch, transparent, 1);
+    return draw_image("Draw_Bitmap", source_bitmap, dest_buffer, lpitch, transparent, 1);
 }
 
 int Draw_Bitmap16(BITMAP_IMAGE_TYP* source_bitmap, uint8_t* dest_buffer, int lpitch, int transparent)
 {
-    return draw_image(source_bitmap, dest_buffer, lpitch, transparent, 2);
+    return draw_image("Draw_Bitmap16", source_bitmap, dest_buffer, lpitch, transparent, 2);
 }
 
 int Load_Image_Bitmap(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode)
 {
-    return load_image(image, bitmap, cx, cy, mode, 1);
+    return load_image("Load_Image_Bitmap", image, bitmap, cx, cy, mode, 1);
 }
 
 int Load_Image_Bitmap16(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode)
 {
-    return load_image(image, bitmap, cx, cy, mode, 2);
+    return load_image("Load_Image_Bitmap16", image, bitmap, cx, cy, mode, 2);
 }
 
 int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy)
 {
     if (image == nullptr || (dx == 0 && dy == 0)) {
+        platform::diagnose("Scroll_Bitmap", "%s", image == nullptr ? "no image (null)" : "no shift asked for");
         return 0;
     }
     // Vertical scrolling is not offered; dy only counts as a request.
@@ -145,6 +176,7 @@ int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy)
         return 1;
     }
     if (image->buffer == nullptr || image->width <= 0) {
+        platform::diagnose("Scroll_Bitmap", "the image holds no pixels");
         return 0;
     }
     const int shift = dx % image->width;
@@ -166,11 +198,14 @@ int Copy_Bitmap(BITMAP_IMAGE_TYP* dest_bitmap, int dest_x, int dest_y, BITMAP_IM
                 int source_x, int source_y, int width, int height)
 {
     if (dest_bitmap == nullptr || source_bitmap == nullptr) {
+        platform::diagnose("Copy_Bitmap", "no image (null)");
         return 0;
     }
     // Both images have the source's depth; the rectangle is cut to what lies inside
     // both, so a wrong rectangle cannot reach outside either buffer.
     if (dest_bitmap->bpp != source_bitmap->bpp) {
+        platform::diagnose("Copy_Bitmap", "images of %d and %d bits", static_cast<int>(dest_bitmap->bpp),
+                           static_cast<int>(source_bitmap->bpp));
         return 0;
     }
     if (dest_bitmap->buffer == nullptr || source_bitmap->buffer == nullptr) {

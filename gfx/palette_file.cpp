@@ -1,15 +1,20 @@
 // The palette text file: 256 records of red, green, blue and flags.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "gfx/gfx.h"
+#include "platform/diagnostics.h"
 
 int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
 {
     if (filename == nullptr || palette == nullptr) {
+        platform::diagnose("Load_Palette_From_File", "%s", filename == nullptr ? "no file name (null)" : "no palette (null)");
         return 0;
     }
     std::FILE* file = std::fopen(filename, "r");
     if (file == nullptr) {
+        platform::diagnose("Load_Palette_From_File", "%s: %s", filename, std::strerror(errno));
         return 0;
     }
     for (int index = 0; index < 256; ++index) {
@@ -33,10 +38,12 @@ int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
 int Save_Palette_To_File(const char* filename, const PALETTEENTRY* palette)
 {
     if (filename == nullptr || palette == nullptr) {
+        platform::diagnose("Save_Palette_To_File", "%s", filename == nullptr ? "no file name (null)" : "no palette (null)");
         return 0;
     }
     std::FILE* file = std::fopen(filename, "w");
     if (file == nullptr) {
+        platform::diagnose("Save_Palette_To_File", "%s: %s", filename, std::strerror(errno));
         return 0;
     }
     for (int index = 0; index < 256; ++index) {

@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ platform::Surface* current_frame(const BOB_TYP* bob)
     return bob->frames[bob->cur_frame];
 }
 
-int draw_frame(BOB_TYP* bob, int32_t draw_width, int32_t draw_height, platform::Surface* dest)
+int draw_frame(const char* function, BOB_TYP* bob, int32_t draw_width, int32_t draw_height, platform::Surface* dest)
 {
     if (bob == nullptr) {
+        platform::diagnose(function, "no sprite (null)");
         return 0;
     }
     if ((bob->attr & BOB_VISIBLE) == 0) {
@@ -40,6 +42,7 @@ int draw_frame(BOB_TYP* bob, int32_t draw_width, int32_t draw_height, platform::
     }
     platform::Surface* frame = current_frame(bob);
     if (frame == nullptr) {
+        platform::diagnose(function, "frame %d of the sprite was not made (Create_BOB)", static_cast<int>(bob->cur_frame));
         return 0;
     }
     // Each edge is truncated on its own, so a fractional position can make the
@@ -50,7 +53,11 @@ int draw_frame(BOB_TYP* bob, int32_t draw_width, int32_t draw_height, platform::
     dest_rect.right = truncate_position(bob->x + static_cast<float>(draw_width));
     dest_rect.bottom = truncate_position(bob->y + static_cast<float>(draw_height));
     const RECT source_rect{0, 0, bob->width, bob->height};
-    return platform::surface_blt(dest, &dest_rect, frame, &source_rect, true) ? 1 : 0;
+    if (!platform::surface_blt(dest, &dest_rect, frame, &source_rect, true)) {
+        platform::diagnose(function, "%s", dest == nullptr ? "no surface to draw into" : "cannot copy the frame");
+        return 0;
+    }
+    return 1;
 }
 
 // The frame surface `frame` of `bob`, or null when there is no such frame.
@@ -65,19 +72,24 @@ platform::Surface* frame_surface(const BOB_TYP* bob, int frame)
 // Fills frame `frame` with the cell at (cx, cy) of the picture, `bytes_per_pixel` wide.
 // Whatever of the cell lies outside the picture becomes 0; the copy never writes more
 // than the frame surface holds.
-int load_frame(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode, int bytes_per_pixel)
+int load_frame(const char* function, BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode,
+               int bytes_per_pixel)
 {
     if (bob == nullptr || bitmap == nullptr) {
+        platform::diagnose(function, "%s", bob == nullptr ? "no sprite (null)" : "no picture (null)");
         return 0;
     }
     platform::Surface* surface = frame_surface(bob, frame);
     if (surface == nullptr) {
+        platform::diagnose(function, "frame %d of the sprite was not made (Create_BOB)", frame);
         return 0;
     }
     // A picture or surface of another depth would be read or written past its end.
     const int surface_bits = platform::surface_pixel_format(surface);
     const int surface_bytes = surface_bits == 15 ? 2 : surface_bits / 8;
     if (bitmap->info_header.biBitCount / 8 != bytes_per_pixel || surface_bytes < bytes_per_pixel) {
+        platform::diagnose(function, "a %d-bit picture for %d-bit frames (%d bits expected)",
+                           static_cast<int>(bitmap->info_header.biBitCount), surface_bits, bytes_per_pixel * 8);
         return 0;
     }
     int64_t x = cx;
@@ -88,6 +100,7 @@ int load_frame(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy,
     }
     platform::LockInfo lock{};
     if (!platform::surface_lock(surface, lock)) {
+        platform::diagnose(function, "cannot lock frame %d", frame);
         return 0;
     }
     const int32_t width = bob->width < lock.width ? bob->width : lock.width;
@@ -109,6 +122,7 @@ int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames
 {
     // More frames than the record holds would be written past its end.
     if (num_frames < 0 || num_frames > MAX_BOB_FRAMES) {
+        platform::diagnose("Create_BOB", "%d frames (0 to %d)", num_frames, MAX_BOB_FRAMES);
         return 0;
     }
     bob->state = 1;
@@ -142,6 +156,13 @@ int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames
         // made so far in the record for Destroy_BOB to release.
         bob->frames[i] = DDraw_Create_Surface(width + bob->extra_width, height, mem_flags, color_key_value);
         if (bob->frames[i] == nullptr) {
+            int screen_w = 0;
+            int screen_h = 0;
+            if (!platform::surface_size(lpddsprimary, screen_w, screen_h)) {
+                platform::diagnose("Create_BOB", "no display (DDraw_Init first)");
+            } else {
+                platform::diagnose("Create_BOB", "cannot make frame %d (%d x %d)", i, width + bob->extra_width, height);
+            }
             return 0;
         }
     }
@@ -151,6 +172,7 @@ int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames
 int Clone_BOB(BOB_TYP* source, BOB_TYP* dest)
 {
     if (source == nullptr || dest == nullptr || source == dest) {
+        platform::diagnose("Clone_BOB", "%s", source == dest ? "the source and the copy are one record" : "no sprite (null)");
         return 0;
     }
     std::memcpy(dest, source, sizeof(BOB_TYP));
@@ -161,6 +183,7 @@ int Clone_BOB(BOB_TYP* source, BOB_TYP* dest)
 int Destroy_BOB(BOB_TYP* bob)
 {
     if (bob == nullptr) {
+        platform::diagnose("Destroy_BOB", "no sprite (null)");
         return 0;
     }
     // A clone only borrows; its parent releases. References are cleared either way so
@@ -183,12 +206,16 @@ int Destroy_BOB(BOB_TYP* bob)
 
 int Draw_BOB(BOB_TYP* bob, platform::Surface* dest)
 {
-    return bob != nullptr ? draw_frame(bob, bob->width, bob->height, dest) : 0;
+    if (bob == nullptr) {
+        platform::diagnose("Draw_BOB", "no sprite (null)");
+        return 0;
+    }
+    return draw_frame("Draw_BOB", bob, bob->width, bob->height, dest);
 }
 
 int Draw_Scaled_BOB(BOB_TYP* bob, int swidth, int sheight, platform::Surface* dest)
 {
-    return draw_frame(bob, swidth, sheight, dest);
+    return draw_frame("Draw_Scaled_BOB", bob, swidth, sheight, dest);
 }
 
 int Draw_BOB16(BOB_TYP* bob, platform::Surface* dest)
@@ -203,18 +230,21 @@ int Draw_Scaled_BOB16(BOB_TYP* bob, int swidth, int sheight, platform::Surface* 
 
 int Load_Frame_BOB(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode)
 {
-    return load_frame(bob, bitmap, frame, cx, cy, mode, 1);
+    return load_frame("Load_Frame_BOB", bob, bitmap, frame, cx, cy, mode, 1);
 }
 
 int Load_Frame_BOB16(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode)
 {
-    return load_frame(bob, bitmap, frame, cx, cy, mode, 2);
+    return load_frame("Load_Frame_BOB16", bob, bitmap, frame, cx, cy, mode, 2);
 }
 
 int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* sequence)
 {
     if (bob == nullptr || anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS || num_frames < 0 ||
         (num_frames > 0 && sequence == nullptr)) {
+        platform::diagnose("Load_Animation_BOB", "%s", bob == nullptr ? "no sprite (null)"
+                           : anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS ? "sequence slot out of range (0 to 15)"
+                                                                                : "no frame indices");
         return 0;
     }
     // A sequence this record owns is replaced, not leaked; a clone's slot is its
@@ -226,6 +256,7 @@ int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* 
     auto* copy = static_cast<int32_t*>(std::malloc(count * sizeof(int32_t)));
     bob->anim_seqs[anim_index] = copy;
     if (copy == nullptr) {
+        platform::diagnose("Load_Animation_BOB", "out of memory");
         return 0;
     }
     for (int i = 0; i < num_frames; ++i) {
@@ -238,6 +269,7 @@ int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* 
 int Set_Pos_BOB(BOB_TYP* bob, int x, int y)
 {
     if (bob == nullptr) {
+        platform::diagnose("Set_Pos_BOB", "no sprite (null)");
         return 0;
     }
     bob->x = static_cast<float>(x);
@@ -248,6 +280,7 @@ int Set_Pos_BOB(BOB_TYP* bob, int x, int y)
 int Set_Vel_BOB(BOB_TYP* bob, int xv, int yv)
 {
     if (bob == nullptr) {
+        platform::diagnose("Set_Vel_BOB", "no sprite (null)");
         return 0;
     }
     bob->xv = static_cast<float>(xv);
@@ -258,6 +291,7 @@ int Set_Vel_BOB(BOB_TYP* bob, int xv, int yv)
 int Set_Anim_Speed_BOB(BOB_TYP* bob, int speed)
 {
     if (bob == nullptr) {
+        platform::diagnose("Set_Anim_Speed_BOB", "no sprite (null)");
         return 0;
     }
     bob->anim_speed = speed;
@@ -267,6 +301,7 @@ int Set_Anim_Speed_BOB(BOB_TYP* bob, int speed)
 int Set_Animation_BOB(BOB_TYP* bob, int anim_index)
 {
     if (bob == nullptr) {
+        platform::diagnose("Set_Animation_BOB", "no sprite (null)");
         return 0;
     }
     bob->cur_anim = anim_index;
@@ -277,6 +312,7 @@ int Set_Animation_BOB(BOB_TYP* bob, int anim_index)
 int Hide_BOB(BOB_TYP* bob)
 {
     if (bob == nullptr) {
+        platform::diagnose("Hide_BOB", "no sprite (null)");
         return 0;
     }
     bob->attr &= ~BOB_VISIBLE;
@@ -286,6 +322,7 @@ int Hide_BOB(BOB_TYP* bob)
 int Show_BOB(BOB_TYP* bob)
 {
     if (bob == nullptr) {
+        platform::diagnose("Show_BOB", "no sprite (null)");
         return 0;
     }
     bob->attr |= BOB_VISIBLE;

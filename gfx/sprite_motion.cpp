@@ -7,6 +7,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int32_t shrunk_half(int32_t size)
 int Animate_BOB(BOB_TYP* bob)
 {
     if (bob == nullptr) {
+        platform::diagnose("Animate_BOB", "no sprite (null)");
         return 0;
     }
     if ((bob->attr & BOB_SINGLE_FRAME) != 0) {
@@ -84,6 +86,7 @@ int Animate_BOB(BOB_TYP* bob)
 int Move_BOB(BOB_TYP* bob)
 {
     if (bob == nullptr) {
+        platform::diagnose("Move_BOB", "no sprite (null)");
         return 0;
     }
     bob->x += bob->xv;
@@ -114,6 +117,7 @@ int Move_BOB(BOB_TYP* bob)
 int Collision_BOBS(BOB_TYP* bob1, BOB_TYP* bob2)
 {
     if (bob1 == nullptr || bob2 == nullptr) {
+        platform::diagnose("Collision_BOBS", "no sprite (null)");
         return 0;
     }
     const int32_t hw1 = shrunk_half(bob1->width);

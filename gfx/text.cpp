@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
+#include "platform/diagnostics.h"
 #include "platform/text.h"
 
 namespace {
@@ -10,10 +11,13 @@ namespace {
 int draw_text(const char* text, int x, int y, COLORREF color, platform::Surface* lpdds)
 {
     if (text == nullptr) {
+        platform::diagnose("Draw_Text_GDI", "no text (null)");
         return 0;
     }
     platform::DeviceContext* dc = platform::surface_get_dc(lpdds);
     if (dc == nullptr) {
+        platform::diagnose("Draw_Text_GDI", "%s",
+                           lpdds == nullptr ? "no surface (DDraw_Init first)" : "cannot draw on the surface (no font?)");
         return 0;
     }
     platform::dc_set_text_color(dc, color);
@@ -34,6 +38,7 @@ int Draw_Text_GDI(const char* text, int x, int y, int color, platform::Surface* 
 {
     // An index outside the palette names no colour; reading past `palette` is refused.
     if (color < 0 || color > 255) {
+        platform::diagnose("Draw_Text_GDI", "colour %d is not a palette index (pass a COLORREF)", color);
         return 0;
     }
     const PALETTEENTRY& entry = palette[color];

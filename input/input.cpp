@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/diagnostics.h"
+
 platform::InputService* lpdi = nullptr;
 platform::InputDevice* lpdikey = nullptr;
 platform::InputDevice* lpdimouse = nullptr;
@@ -32,15 +34,20 @@ void release_device(platform::InputDevice*& device)
 // The common steps of the keyboard and mouse openers. A device left by an earlier,
 // failed attempt is released first rather than lost; one that fails part-way here
 // stays in `device` for its release function.
-int open_device(platform::InputDevice*& device, const GUID& guid, platform::DataFormat format)
+int open_device(const char* function, platform::InputDevice*& device, const GUID& guid, platform::DataFormat format)
 {
     release_device(device);
     device = platform::input_create_device(lpdi, guid);
     if (device == nullptr) {
+        platform::diagnose(function, "%s", lpdi == nullptr ? "no input service (DInput_Init first)" : "cannot open the device");
         return 0;
     }
-    if (!platform::device_set_cooperative_level(device, main_window_handle) ||
-        !platform::device_set_data_format(device, format) || !platform::device_acquire(device)) {
+    if (!platform::device_set_cooperative_level(device, main_window_handle)) {
+        platform::diagnose(function, "no main window");
+        return 0;
+    }
+    if (!platform::device_set_data_format(device, format) || !platform::device_acquire(device)) {
+        platform::diagnose(function, "cannot acquire the device");
         return 0;
     }
     return 1;
@@ -79,7 +86,11 @@ int DInput_Init()
         platform::input_release(lpdi);
     }
     lpdi = platform::input_create(main_instance);
-    return lpdi != nullptr ? 1 : 0;
+    if (lpdi == nullptr) {
+        platform::diagnose("DInput_Init", "cannot create the input service");
+        return 0;
+    }
+    return 1;
 }
 
 void DInput_Shutdown()
@@ -92,12 +103,12 @@ void DInput_Shutdown()
 
 int DInput_Init_Keyboard()
 {
-    return open_device(lpdikey, platform::system_keyboard_guid, platform::DataFormat::keyboard);
+    return open_device("DInput_Init_Keyboard", lpdikey, platform::system_keyboard_guid, platform::DataFormat::keyboard);
 }
 
 int DInput_Init_Mouse()
 {
-    return open_device(lpdimouse, platform::system_mouse_guid, platform::DataFormat::mouse);
+    return open_device("DInput_Init_Mouse", lpdimouse, platform::system_mouse_guid, platform::DataFormat::mouse);
 }
 
 int DInput_Enum_Joysticks(const DIDEVICEINSTANCEA* lpddi, void* guid_ptr)
@@ -119,10 +130,16 @@ int DInput_Init_Joystick(int min_x, int max_x, int min_y, int max_y, int dead_zo
     release_device(lpdijoy);
     lpdijoy = platform::input_create_device(lpdi, joystickGUID);
     if (lpdijoy == nullptr) {
+        platform::diagnose("DInput_Init_Joystick", "%s",
+                           lpdi == nullptr ? "no input service (DInput_Init first)" : "no game controller attached");
         return 0;
     }
-    if (!platform::device_set_cooperative_level(lpdijoy, main_window_handle) ||
-        !platform::device_set_data_format(lpdijoy, platform::DataFormat::joystick)) {
+    if (!platform::device_set_cooperative_level(lpdijoy, main_window_handle)) {
+        platform::diagnose("DInput_Init_Joystick", "no main window");
+        return 0;
+    }
+    if (!platform::device_set_data_format(lpdijoy, platform::DataFormat::joystick)) {
+        platform::diagnose("DInput_Init_Joystick", "cannot read the game controller");
         return 0;
     }
     // Range and dead zone are wishes: a controller that refuses them is still used.
@@ -132,6 +149,7 @@ int DInput_Init_Joystick(int min_x, int max_x, int min_y, int max_y, int dead_zo
     platform::device_set_axis_dead_zone(lpdijoy, platform::JoystickAxis::x, units);
     platform::device_set_axis_dead_zone(lpdijoy, platform::JoystickAxis::y, units);
     if (!platform::device_acquire(lpdijoy)) {
+        platform::diagnose("DInput_Init_Joystick", "cannot acquire the game controller");
         return 0;
     }
     joystick_found = 1;
@@ -142,33 +160,46 @@ int DInput_Read_Keyboard()
 {
     if (lpdikey == nullptr) {
         std::memset(keyboard_state, 0, sizeof keyboard_state);
+        platform::diagnose("DInput_Read_Keyboard", "no keyboard (DInput_Init_Keyboard first)");
         return 0;
     }
-    return platform::device_get_state(lpdikey, sizeof keyboard_state, keyboard_state) ? 1 : 0;
+    if (!platform::device_get_state(lpdikey, sizeof keyboard_state, keyboard_state)) {
+        platform::diagnose("DInput_Read_Keyboard", "cannot read the keyboard");
+        return 0;
+    }
+    return 1;
 }
 
 int DInput_Read_Mouse()
 {
     if (lpdimouse == nullptr) {
         std::memset(&mouse_state, 0, sizeof mouse_state);
+        platform::diagnose("DInput_Read_Mouse", "no mouse (DInput_Init_Mouse first)");
         return 0;
     }
-    return platform::device_get_state(lpdimouse, sizeof mouse_state, &mouse_state) ? 1 : 0;
+    if (!platform::device_get_state(lpdimouse, sizeof mouse_state, &mouse_state)) {
+        platform::diagnose("DInput_Read_Mouse", "cannot read the mouse");
+        return 0;
+    }
+    return 1;
 }
 
 int DInput_Read_Joystick()
 {
     if (joystick_found == 0) {
+        platform::diagnose("DInput_Read_Joystick", "no game controller (DInput_Init_Joystick found none)");
         return 0;
     }
     if (lpdijoy == nullptr) {
         std::memset(&joy_state, 0, sizeof joy_state);
+        platform::diagnose("DInput_Read_Joystick", "the game controller was released");
         return 0;
     }
-    if (!platform::device_poll(lpdijoy)) {
+    if (!platform::device_poll(lpdijoy) || !platform::device_get_state(lpdijoy, sizeof joy_state, &joy_state)) {
+        platform::diagnose("DInput_Read_Joystick", "cannot read the game controller (detached?)");
         return 0;
     }
-    return platform::device_get_state(lpdijoy, sizeof joy_state, &joy_state) ? 1 : 0;
+    return 1;
 }
 
 void DInput_Release_Keyboard()

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-// Tried in this order when no backend is named; the first one shows a window. The
-// browser build has no SDL: the page is its window.
+// The backends a name can ask for; the first one shows a window and is the one started
+// when none is named. The browser build has no SDL: the page is its window.
 #ifdef __EMSCRIPTEN__
 const Backend* const bootstrap[] = {&web_backend, &headless_backend};
 #else
@@ -54,8 +54,15 @@ void no_refresh_wait() {}
 void no_present(const Frame&) {}
 void no_vblank() {}
 
-// What runs when no backend can start: the defaults alone, under their own name.
-bool start_defaults(Drivers&) { return true; }
+// What runs when no backend can start: the defaults alone, under their own name, so the
+// services still work. It opens no window: a program that nobody could see must not run
+// on unseen, so its main window fails and WinMain ends it with status 1.
+bool no_backend_window(Window*) { return false; }
+bool start_defaults(Drivers& d)
+{
+    d.window.create = no_backend_window;
+    return true;
+}
 void stop_defaults() {}
 const Backend default_backend = {"default", "no window; virtual clock, nothing shown", start_defaults, stop_defaults};
 
@@ -113,12 +120,9 @@ bool platform_init(const char* backend_name)
                      bootstrap[0]->name);
         return false;
     }
-    for (const Backend* backend : bootstrap) {
-        if (start(backend)) {
-            return true;
-        }
-    }
-    return false;
+    // Nothing named: the window backend or nothing. Falling back to the headless one
+    // here would run a program with no display on for ever, showing nothing.
+    return start(bootstrap[0]);
 }
 
 void platform_shutdown()
@@ -153,8 +157,11 @@ PresentOptions platform_present_options()
 
 Drivers& drivers()
 {
-    // When nothing could start (an unknown REEF_PLATFORM), the defaults still work.
+    // When nothing could start (no display, an unknown REEF_PLATFORM), the defaults
+    // still work, but no window opens.
     if (running == nullptr && !platform_init(nullptr)) {
+        std::fprintf(stderr, "reef: no platform backend could start, so no window can open "
+                             "(REEF_PLATFORM=headless runs without a display)\n");
         start(&default_backend);
     }
     return running_drivers;

@@ -5,9 +5,12 @@
 //   headless  no window; virtual clock, injected input, audio pulled by the clock
 //   web       the browser build's page: canvas, HTML5 events, Web Audio
 //
-// The choice comes from platform_init's argument, else REEF_PLATFORM, else SDL when a
-// display can be opened (the page in the browser build), else headless. Every service works before platform_init: the first use
-// starts the default backend, so callers never test for "no backend".
+// The choice comes from platform_init's argument, else REEF_PLATFORM, else the window
+// backend (SDL; the page in the browser build). Headless runs only when asked for.
+// Every service works before platform_init: the first use starts the backend, so
+// callers never test for "no backend". When none can start (no display, an unknown
+// name), that first use says so on stderr and the services run on working defaults
+// that open no window, so a program started without the runner ends with status 1.
 #pragma once
 
 namespace platform {

@@ -2,6 +2,10 @@
 // pass, never waiting.
 #include "shell/shell.h"
 
+#include <cstring>
+
+#include "platform/platform.h"
+
 const char* shell_window_title = "Reef";
 ShellObserver shell_observer = {nullptr, nullptr};
 
@@ -12,7 +16,9 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     (void)ncmdshow;
 
     if (shell_open_main_window(shell_window_title) == nullptr) {
-        return 0;
+        // No backend could start (platform.h said why): status 1, so a program with no
+        // display ends as a failure. A window that fails otherwise gives 0.
+        return std::strcmp(platform::platform_backend_name(), "default") == 0 ? 1 : 0;
     }
     main_instance = hinstance;
 

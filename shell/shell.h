@@ -69,8 +69,10 @@ int Game_Shutdown(void* parms, int num_parms);
 /// @param lpcmdline Not used; pass null.
 /// @param ncmdshow Not used; pass 0.
 /// @return The quit message's exit code (0 after a close or a posted
-///         `platform::MSG_DESTROY`; 0 when #shell_observer ends the loop), or 0 when the
-///         window cannot be made, in which case no hook is called.
+///         `platform::MSG_DESTROY`; 0 when #shell_observer ends the loop). When the window
+///         cannot be made no hook is called, and the result is 1 when that is because no
+///         platform backend could start (no display and no `REEF_PLATFORM=headless`; a
+///         line on stderr says so), else 0.
 int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char* lpcmdline, int ncmdshow);
 
 /// The main window's procedure: creation and painting need nothing (the picture comes

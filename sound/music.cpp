@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/diagnostics.h"
 #include "sound/sound.h"
 
 platform::MusicEngine* dm_perf = nullptr;
@@ -39,10 +40,12 @@ int DMusic_Init()
     // handed to it: it opens the output itself when DSound_Init did not.
     dm_perf = platform::music_create();
     if (dm_perf == nullptr || !platform::music_connect(dm_perf)) {
+        platform::diagnose("DMusic_Init", "%s", dm_perf == nullptr ? "cannot create the music engine" : "cannot open the audio output");
         return 0;
     }
     dm_loader = platform::music_loader_create();
     if (dm_loader == nullptr) {
+        platform::diagnose("DMusic_Init", "cannot create the music file reader");
         return 0;
     }
     for (int id = 0; id < DM_NUM_SEGMENTS; ++id) {
@@ -70,6 +73,7 @@ int DMusic_Shutdown()
 int DMusic_Load_MIDI(const char* filename)
 {
     if (!engine_ready || filename == nullptr) {
+        platform::diagnose("DMusic_Load_MIDI", "%s", !engine_ready ? "no music engine (DMusic_Init first)" : "no file name (null)");
         return -1;
     }
     int id = -1;
@@ -80,20 +84,24 @@ int DMusic_Load_MIDI(const char* filename)
         }
     }
     if (id < 0) {
+        platform::diagnose("DMusic_Load_MIDI", "all 64 song slots are taken");
         return -1;
     }
     // Relative names are looked up in the working directory as it is now.
     char directory[PATH_MAX];
     if (getcwd(directory, sizeof directory) == nullptr ||
         !platform::music_loader_set_directory(dm_loader, directory)) {
+        platform::diagnose("DMusic_Load_MIDI", "cannot tell the working folder");
         return -1;
     }
     std::vector<uint8_t> bytes;
     if (!platform::music_loader_read(dm_loader, filename, bytes)) {
+        platform::diagnose("DMusic_Load_MIDI", "%s: cannot be read (missing, or larger than 4 MB)", filename);
         return -1;
     }
     platform::Song* song = platform::music_load(dm_perf, bytes.data(), bytes.size());
     if (song == nullptr) {
+        platform::diagnose("DMusic_Load_MIDI", "%s: not a standard MIDI file the synth can play", filename);
         return -1;
     }
     dm_midi[id] = DMUSIC_MIDI_TYP{song, 0, id, SONG_READY};
@@ -103,6 +111,7 @@ int DMusic_Load_MIDI(const char* filename)
 int DMusic_Play(int id)
 {
     if (!holds_song(id)) {
+        platform::diagnose("DMusic_Play", "song id %d holds no song", id);
         return 0;
     }
     if (dm_active_id != -1) {
@@ -117,6 +126,7 @@ int DMusic_Play(int id)
 int DMusic_Stop(int id)
 {
     if (!holds_song(id)) {
+        platform::diagnose("DMusic_Stop", "song id %d holds no song", id);
         return 0;
     }
     platform::music_stop(dm_perf, dm_midi[id].segment);

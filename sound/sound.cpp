@@ -1,8 +1,10 @@
 // Sound effects: the table of 256 sounds, the WAV reader and the buffer operations.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/diagnostics.h"
 #include "platform/window.h"
 #include "sound/sound.h"
 #include "sound/wav_convert.h"
@@ -90,15 +92,15 @@ sound::SampleLayout layout_of(const uint8_t* format, uint32_t format_size)
 // large (often 0xFFFFFFFF), and files get cut short: a RIFF chunk is taken to end with
 // the file at the latest, and a data chunk holds what the file has of it, the rest
 // silence; a data size no buffer can hold is a placeholder, and the samples are what
-// the file holds.
-bool read_wave(std::FILE* file, Wave& wave)
+// the file holds. Returns null, or why the file is refused.
+const char* read_wave(std::FILE* file, Wave& wave)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
-        return false;
+        return "cannot be read";
     }
     const long end_of_file = std::ftell(file);
     if (end_of_file < 0) {
-        return false;
+        return "cannot be read";
     }
     const uint64_t file_size = static_cast<uint64_t>(end_of_file);
 
@@ -108,7 +110,7 @@ bool read_wave(std::FILE* file, Wave& wave)
     for (;;) {
         uint8_t header[12];
         if (riff + sizeof header > file_size || !read_at(file, riff, header, sizeof header)) {
-            return false;
+            return "not a RIFF/WAVE file";
         }
         const uint64_t end = riff + 8 + read_le32(header + 4);
         if (is_code(header, "RIFF") && is_code(header + 8, "WAVE")) {
@@ -122,20 +124,23 @@ bool read_wave(std::FILE* file, Wave& wave)
     const uint64_t format_chunk = riff + 12;
     uint8_t chunk[8];
     if (format_chunk + 8 > riff_end || !read_at(file, format_chunk, chunk, sizeof chunk)) {
-        return false;
+        return "no format block";
     }
     const uint64_t format_data = format_chunk + 8;
     const uint32_t format_size = read_le32(chunk + 4);
     uint8_t format[format_block_bytes];
-    if (!read_at(file, format_data, format, sizeof format) || read_le16(format) != 1) {
-        return false;
+    if (!read_at(file, format_data, format, sizeof format)) {
+        return "no format block";
+    }
+    if (read_le16(format) != 1) {
+        return "not PCM samples (compressed, floating-point and extensible files are refused)";
     }
     wave.layout = layout_of(format, format_size);
     wave.stated_rate = read_le32(format + 4);
     if (wave.layout.bits > 32 ||
         (!sound::is_buffer_format(wave.layout) &&
          (wave.layout.rate < sound::lowest_file_rate || wave.layout.rate > sound::highest_file_rate))) {
-        return false;
+        return "a sample size or rate that does not play (up to 32 bits, 1,000 to 768,000 samples a second)";
     }
 
     // The "data" chunk, past whatever other chunks come first; a chunk that runs past
@@ -143,7 +148,7 @@ bool read_wave(std::FILE* file, Wave& wave)
     uint64_t at = format_data + format_size + (format_size & 1);
     for (;;) {
         if (at + 8 > riff_end || !read_at(file, at, chunk, sizeof chunk)) {
-            return false;
+            return "no \"data\" chunk";
         }
         if (is_code(chunk, "data")) {
             break;
@@ -159,20 +164,33 @@ bool read_wave(std::FILE* file, Wave& wave)
     } else if (held < stated && held <= platform::sound_max_buffer_bytes) {
         wave.size = static_cast<uint32_t>(held);
     } else {
-        return false;
+        return "more than 16 MB of samples";
     }
     if (wave.size == 0) {
-        return false;
+        return "no samples";
     }
     wave.samples = static_cast<uint8_t*>(std::malloc(wave.size));
     if (wave.samples == nullptr) {
-        return false;
+        return "out of memory";
     }
     // A read cut short by the system counts as the end of the file.
     wave.held = static_cast<uint32_t>(std::fread(wave.samples, 1, static_cast<size_t>(held), file));
     const int silence = sound::sample_bytes(wave.layout) == 1 ? 128 : 0;
     std::memset(wave.samples + wave.held, silence, wave.size - wave.held);
-    return true;
+    return nullptr;
+}
+
+// REEF_DEBUG's reason for a volume, pan or frequency a sound did not take: the sound,
+// the value (`value_format` with `value`) or the flag it was loaded without.
+void diagnose_control(const char* function, int id, const char* value_format, int value, const char* flag)
+{
+    if (!valid_id(id) || sound_fx[id].sound_buffer == nullptr) {
+        platform::diagnose(function, "sound id %d holds no sound", id);
+        return;
+    }
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, value_format, value);
+    platform::diagnose(function, "sound %d: %s, or the sound was loaded without %s", id, wanted, flag);
 }
 
 // Fills a locked buffer with the samples.
@@ -200,7 +218,11 @@ int DSound_Init()
         first_time = 0;
         // The device is made once per process, also when this attempt fails.
         lpds = platform::audio_create();
-        if (lpds == nullptr || !platform::audio_set_cooperative_level(lpds, main_window_handle)) {
+        if (lpds == nullptr) {
+            platform::diagnose("DSound_Init", "cannot open the audio output");
+            result = 0;
+        } else if (!platform::audio_set_cooperative_level(lpds, main_window_handle)) {
+            platform::diagnose("DSound_Init", "no main window");
             result = 0;
         }
     }
@@ -234,16 +256,19 @@ int DSound_Load_WAV(const char* filename, int control_flags)
 {
     const int id = free_slot();
     if (id < 0 || filename == nullptr) {
+        platform::diagnose("DSound_Load_WAV", "%s", id < 0 ? "all 256 sound slots are taken" : "no file name (null)");
         return -1;
     }
     std::FILE* file = std::fopen(filename, "rb");
     if (file == nullptr) {
+        platform::diagnose("DSound_Load_WAV", "%s: %s", filename, std::strerror(errno));
         return -1;
     }
     Wave wave{};
-    const bool read = read_wave(file, wave);
+    const char* const refused = read_wave(file, wave);
     std::fclose(file);
-    if (!read) {
+    if (refused != nullptr) {
+        platform::diagnose("DSound_Load_WAV", "%s: %s", filename, refused);
         return -1;
     }
     // Every buffer is unsigned 8-bit mono at 11,025 samples a second; other samples are
@@ -255,6 +280,7 @@ int DSound_Load_WAV(const char* filename, int control_flags)
                                          platform::sound_max_buffer_bytes, size);
         std::free(wave.samples);
         if (samples == nullptr) {
+            platform::diagnose("DSound_Load_WAV", "%s: the samples cannot be converted", filename);
             return -1;
         }
     }
@@ -279,6 +305,8 @@ int DSound_Load_WAV(const char* filename, int control_flags)
     if (buffer == nullptr || !fill_buffer(buffer, samples, size)) {
         platform::sound_release(buffer);
         std::free(samples);
+        platform::diagnose("DSound_Load_WAV", "%s: %s", filename,
+                           lpds == nullptr ? "no sound device (DSound_Init first)" : "cannot make the sound buffer");
         return -1;
     }
     std::free(samples);
@@ -289,16 +317,21 @@ int DSound_Load_WAV(const char* filename, int control_flags)
 int DSound_Replicate_Sound(int source_id)
 {
     if (!valid_id(source_id)) {
+        platform::diagnose("DSound_Replicate_Sound", "sound id %d is outside the table", source_id);
         return -1;
     }
     const int id = free_slot();
     if (id < 0) {
+        platform::diagnose("DSound_Replicate_Sound", "all 256 sound slots are taken");
         return -1;
     }
     sound_fx[id] = sound_fx[source_id];
     sound_fx[id].sound_buffer = platform::sound_duplicate(lpds, sound_fx[source_id].sound_buffer);
     if (sound_fx[id].sound_buffer == nullptr) {
         clear_slot(id);
+        platform::diagnose("DSound_Replicate_Sound", "%s", sound_fx[source_id].sound_buffer == nullptr
+                                                               ? "the sound id holds no sound"
+                                                               : "cannot make the copy");
         return -1;
     }
     sound_fx[id].id = id;
@@ -315,6 +348,7 @@ int DSound_Play(int id, int flags, int volume, int rate, int pan)
     }
     platform::SoundBuffer* buffer = sound_fx[id].sound_buffer;
     if (!platform::sound_set_position(buffer, 0) || !platform::sound_play(buffer, static_cast<uint32_t>(flags))) {
+        platform::diagnose("DSound_Play", "sound %d cannot play", id);
         return 0;
     }
     return 1;
@@ -322,31 +356,32 @@ int DSound_Play(int id, int flags, int volume, int rate, int pan)
 
 int DSound_Set_Volume(int id, int vol)
 {
-    if (!valid_id(id)) {
-        return 0;
-    }
     // Widened first: a wild vol must be refused, not overflow.
     const long long level = (100LL - vol) * -30;
-    if (level < INT32_MIN || level > INT32_MAX) {
+    if (!valid_id(id) || level < INT32_MIN || level > INT32_MAX ||
+        !platform::sound_set_volume(sound_fx[id].sound_buffer, static_cast<int32_t>(level))) {
+        diagnose_control("DSound_Set_Volume", id, "volume %d (0 to 100)", vol, "DSBCAPS_CTRLVOLUME");
         return 0;
     }
-    return platform::sound_set_volume(sound_fx[id].sound_buffer, static_cast<int32_t>(level)) ? 1 : 0;
+    return 1;
 }
 
 int DSound_Set_Freq(int id, int freq)
 {
-    if (!valid_id(id) || freq < 0) {
+    if (!valid_id(id) || freq < 0 || !platform::sound_set_frequency(sound_fx[id].sound_buffer, static_cast<uint32_t>(freq))) {
+        diagnose_control("DSound_Set_Freq", id, "frequency %d (100 to 200,000, or 0)", freq, "DSBCAPS_CTRLFREQUENCY");
         return 0;
     }
-    return platform::sound_set_frequency(sound_fx[id].sound_buffer, static_cast<uint32_t>(freq)) ? 1 : 0;
+    return 1;
 }
 
 int DSound_Set_Pan(int id, int pan)
 {
-    if (!valid_id(id)) {
+    if (!valid_id(id) || !platform::sound_set_pan(sound_fx[id].sound_buffer, pan)) {
+        diagnose_control("DSound_Set_Pan", id, "pan %d (-10000 to 10000)", pan, "DSBCAPS_CTRLPAN");
         return 0;
     }
-    return platform::sound_set_pan(sound_fx[id].sound_buffer, pan) ? 1 : 0;
+    return 1;
 }
 
 int DSound_Stop_Sound(int id)

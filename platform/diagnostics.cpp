@@ -1,0 +1,63 @@
+// The diagnostics of platform/diagnostics.h: the REEF_DEBUG switch, read at the first
+// failure, and the lines said so far.
+#include "platform/diagnostics.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace platform {
+namespace {
+
+// -1: not read yet; 0: off; 1: on.
+std::atomic<int> switched{-1};
+std::mutex said_lock;
+std::set<std::string>& said()
+{
+    static std::set<std::string> lines;
+    return lines;
+}
+
+bool enabled()
+{
+    int state = switched.load(std::memory_order_relaxed);
+    if (state < 0) {
+        const char* value = std::getenv("REEF_DEBUG");
+        state = value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0 ? 1 : 0;
+        switched.store(state, std::memory_order_relaxed);
+    }
+    return state == 1;
+}
+
+} // namespace
+
+void diagnose(const char* function, const char* reason_format, ...)
+{
+    if (!enabled()) {
+        return;
+    }
+    char reason[512];
+    va_list arguments;
+    va_start(arguments, reason_format);
+    std::vsnprintf(reason, sizeof reason, reason_format, arguments);
+    va_end(arguments);
+    std::string line = std::string(function) + ": " + reason;
+    const std::lock_guard<std::mutex> hold(said_lock);
+    if (said().insert(line).second) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void diagnostics_reset()
+{
+    const std::lock_guard<std::mutex> hold(said_lock);
+    said().clear();
+    switched.store(-1, std::memory_order_relaxed);
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+// Starting the platform without naming a backend: on a machine with no display a
+// program must not run on unseen. It says so and its WinMain ends with status 1; asked
+// for by name, the headless backend still starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Which hooks ran: one bit each for Game_Init, Game_Main and Game_Shutdown.
+int hooks_called = 0;
+constexpr int all_hooks = 7;
+
+// A machine with no display and nothing asked for: no X11 or Wayland display, no
+// backend named, SDL left to choose its own video driver.
+void forget_every_display()
+{
+    platform::platform_shutdown();
+    platform::window_reset();
+    for (const char* name : {"REEF_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        unsetenv(name);
+    }
+}
+
+class PlatformStart : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(PlatformStart, WithoutDisplayWinMainSaysSoAndEndsWithOne)
+{
+    EXPECT_EXIT(
+        {
+            forget_every_display();
+            const int status = WinMain(platform::instance(), nullptr, nullptr, 0);
+            std::exit(hooks_called == 0 ? status : 99);
+        },
+        ::testing::ExitedWithCode(1), "no platform backend could start, so no window can open");
+}
+
+TEST_F(PlatformStart, WithoutDisplayNothingStartsHeadlessUnasked)
+{
+    EXPECT_EXIT(
+        {
+            forget_every_display();
+            const bool started = platform::platform_init(nullptr);
+            std::exit(started ? 98 : 0);
+        },
+        ::testing::ExitedWithCode(0), "no display could be opened");
+}
+
+TEST_F(PlatformStart, HeadlessByNameStillRunsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            forget_every_display();
+            setenv("REEF_PLATFORM", "headless", 1);
+            const int status = WinMain(platform::instance(), nullptr, nullptr, 0);
+            std::exit(status == 0 && hooks_called == all_hooks ? 0 : 97);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+// Game_Init quits at once: a pass or two of Game_Main, then Game_Shutdown.
+int Game_Init(void*, int)
+{
+    hooks_called |= 1;
+    platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+    return 1;
+}
+
+int Game_Main(void*, int)
+{
+    hooks_called |= 2;
+    return 1;
+}
+
+int Game_Shutdown(void*, int)
+{
+    hooks_called |= 4;
+    return 1;
+}
