@@ -8,7 +8,8 @@
 //
 // Every operation takes the handles it was given back safely: a null or released
 // handle makes it fail (false / null / nothing) and touches nothing. Each fallible
-// operation can be made to fail by fault injection under the name in its comment.
+// operation can be made to fail by fault injection (platform/fault.h) under the name in
+// its trailing comment.
 #pragma once
 
 #include <cstddef>
@@ -17,139 +18,244 @@
 
 #include "platform/types.h"
 
+/// @file
+/// @brief The audio service under the sound library: one output shared by sound
+/// buffers and the music engine.
+///
+/// Programs use the sound library (sound/sound.h), whose records hold these handles
+/// (`lpds`, each sound's buffer, the music engine). The calls here are for going
+/// further.
+///
+/// Everything plays through one mixer: 44,100 samples a second, stereo, 16-bit. Sound
+/// buffers hold unsigned 8-bit mono samples played at the buffer's frequency (resampled
+/// to the output with linear interpolation), once or looping, with a volume and a pan in
+/// hundredths of a decibel. A duplicate shares its source's samples and plays on its own.
+/// The music engine plays standard MIDI files through a General MIDI synth (FluidSynth)
+/// rendered into the same output; it and the music file reader are a library of their
+/// own, `reef::music_engine`, which `reef::sound` brings (a program that calls them
+/// without the sound library links it itself). Every call takes a null or released handle
+/// safely: it fails (false, null, 0) and touches nothing.
+
 namespace platform {
 
+/// @defgroup platform_audio Audio service
+/// @brief The output, sound buffers, and the music engine with its file reader.
+/// @{
+
+/// The audio device, made by audio_create().
 struct AudioDevice;
+/// A sound buffer, made by sound_create_buffer() or sound_duplicate().
 struct SoundBuffer;
+/// The music engine, made by music_create().
 struct MusicEngine;
+/// The music file reader, made by music_loader_create().
 struct MusicLoader;
+/// A song the engine holds, made by music_load().
 struct Song;
 
 // --- Device -------------------------------------------------------------------
 
-// "audio.create": opens the output (once for the device and the music engine together).
-AudioDevice* audio_create();
-// "audio.cooperative_level": the window the program's sound belongs to (must be live).
-bool audio_set_cooperative_level(AudioDevice* device, Window* window);
-// Releases the device and every buffer still made from it; the output closes with
-// its last user.
+/// Opens the output (once for the device and the music engine together).
+/// @return The device, or null when no output can be opened.
+AudioDevice* audio_create();  // fault: "audio.create"
+/// Names the window the program's sound belongs to.
+/// @param device The device.
+/// @param window A live window, normally `main_window_handle`.
+/// @return False for a window that is not live.
+bool audio_set_cooperative_level(AudioDevice* device, Window* window);  // fault: "audio.cooperative_level"
+/// Releases the device and every buffer still made from it; the output closes with its
+/// last user.
+/// @param device The device; null is harmless.
 void audio_release(AudioDevice* device);
 
 // --- Sound buffers ------------------------------------------------------------
 
-// Format of a buffer's samples; only PCM (tag 1), 1 channel, 8 bits is mixed.
+/// The format of a buffer's samples; only PCM (tag 1), 1 channel, 8 bits is mixed.
 struct SoundFormat {
-    uint16_t format_tag;
-    uint16_t channels;
-    uint32_t samples_per_sec;   // the buffer's own frequency, 100 .. 200,000
-    uint32_t avg_bytes_per_sec;
-    uint16_t block_align;
-    uint16_t bits_per_sample;
-    uint16_t extra_size;
+    uint16_t format_tag;         ///< 1: PCM.
+    uint16_t channels;           ///< 1.
+    uint32_t samples_per_sec;    ///< The buffer's own frequency, 100 to 200,000.
+    uint32_t avg_bytes_per_sec;  ///< Kept as given.
+    uint16_t block_align;        ///< Kept as given.
+    uint16_t bits_per_sample;    ///< 8.
+    uint16_t extra_size;         ///< Kept as given.
 };
 
-// Capability flags a buffer is made with; each setter needs its flag.
+/// Buffer capability: loaded once, played many times (kept as given).
 constexpr uint32_t SOUND_CAPS_STATIC = 0x02;
+/// Buffer capability: mixed in software (every buffer is).
 constexpr uint32_t SOUND_CAPS_SOFTWARE = 0x08;
+/// Buffer capability that sound_set_frequency() needs.
 constexpr uint32_t SOUND_CAPS_CTRL_FREQUENCY = 0x20;
+/// Buffer capability that sound_set_pan() needs.
 constexpr uint32_t SOUND_CAPS_CTRL_PAN = 0x40;
+/// Buffer capability that sound_set_volume() needs.
 constexpr uint32_t SOUND_CAPS_CTRL_VOLUME = 0x80;
 
+/// What sound_create_buffer() makes.
 struct SoundBufferDesc {
-    uint32_t size;               // of this record
-    uint32_t flags;              // SOUND_CAPS_...
-    uint32_t buffer_bytes;       // 1 .. sound_max_buffer_bytes
-    const SoundFormat* format;
+    uint32_t size;               ///< The size of this record.
+    uint32_t flags;              ///< `SOUND_CAPS_...` flags.
+    uint32_t buffer_bytes;       ///< Bytes of samples, 1 to #sound_max_buffer_bytes.
+    const SoundFormat* format;   ///< The samples' format.
 };
 
+/// The most bytes a buffer holds: 16 MB.
 constexpr uint32_t sound_max_buffer_bytes = 16u << 20;
 
-// Status bits.
+/// sound_status() bit: the buffer plays.
 constexpr uint32_t SOUND_STATUS_PLAYING = 1;
+/// sound_status() bit: the buffer plays in a loop.
 constexpr uint32_t SOUND_STATUS_LOOPING = 4;
 
-// Play flags.
+/// sound_play() flag: repeat until stopped.
 constexpr uint32_t SOUND_PLAY_LOOPING = 1;
 
-// Volume and pan limits, hundredths of a decibel.
+/// The loudest volume, in hundredths of a decibel: full level.
 constexpr int32_t SOUND_VOLUME_MAX = 0;
-constexpr int32_t SOUND_VOLUME_MIN = -10000;  // silence
-constexpr int32_t SOUND_PAN_LEFT = -10000;    // the right channel silent
+/// The softest volume, in hundredths of a decibel: silence.
+constexpr int32_t SOUND_VOLUME_MIN = -10000;
+/// The pan all the way left: the right channel silent.
+constexpr int32_t SOUND_PAN_LEFT = -10000;
+/// The pan all the way right: the left channel silent.
 constexpr int32_t SOUND_PAN_RIGHT = 10000;
 
-// A buffer's samples handed out by a lock: the region from the lock's offset to the
-// end of the buffer, then (when the lock wraps around) a second one from its start.
+/// A buffer's samples handed out by sound_lock(): the region from the lock's offset to
+/// the end of the buffer, then, when the lock wraps around, a second one from its start.
 struct SoundLock {
-    uint8_t* first;
-    uint32_t first_bytes;
-    uint8_t* second;            // null when the lock does not wrap
-    uint32_t second_bytes;
+    uint8_t* first;           ///< The first region.
+    uint32_t first_bytes;     ///< Its size in bytes.
+    uint8_t* second;          ///< The second region; null when the lock does not wrap.
+    uint32_t second_bytes;    ///< Its size in bytes; 0 when the lock does not wrap.
 };
 
-// "sound.create": a silent buffer (all samples 128), stopped at position 0.
-SoundBuffer* sound_create_buffer(AudioDevice* device, const SoundBufferDesc& desc);
-// "sound.duplicate": a new buffer sharing the source's samples, with its caps,
-// frequency, volume and pan, stopped at position 0.
-SoundBuffer* sound_duplicate(AudioDevice* device, SoundBuffer* source);
-// "sound.lock": `bytes` bytes from `offset` (offset < size, bytes <= size).
-bool sound_lock(SoundBuffer* buffer, uint32_t offset, uint32_t bytes, SoundLock& lock);
-// "sound.unlock": the regions the lock handed out.
-bool sound_unlock(SoundBuffer* buffer, const SoundLock& lock);
-// "sound.set_position": the next sample to play, in bytes (< size).
-bool sound_set_position(SoundBuffer* buffer, uint32_t offset);
-// "sound.play": plays from the current position; SOUND_PLAY_LOOPING repeats until stopped.
-bool sound_play(SoundBuffer* buffer, uint32_t flags);
-// Stops where it is (the position stays).
+/// Makes a silent buffer (every sample 128), stopped at position 0.
+/// @param device The device.
+/// @param desc What to make: 8-bit mono PCM of 1 to #sound_max_buffer_bytes bytes.
+/// @return The buffer, or null for another format or size.
+SoundBuffer* sound_create_buffer(AudioDevice* device, const SoundBufferDesc& desc);  // fault: "sound.create"
+/// Makes a buffer that shares the source's samples, with its capabilities, frequency,
+/// volume and pan, stopped at position 0; it plays on its own.
+/// @param device The device.
+/// @param source The buffer whose samples are shared.
+/// @return The new buffer, or null for a bad handle.
+SoundBuffer* sound_duplicate(AudioDevice* device, SoundBuffer* source);  // fault: "sound.duplicate"
+/// Hands out samples to write.
+/// @param buffer The buffer.
+/// @param offset The first byte, below the buffer's size.
+/// @param bytes How many bytes, at most the buffer's size; past the end the lock wraps
+///        to the start.
+/// @param lock Receives the regions.
+/// @return False for a bad handle or range.
+bool sound_lock(SoundBuffer* buffer, uint32_t offset, uint32_t bytes, SoundLock& lock);  // fault: "sound.lock"
+/// Gives back the regions a lock handed out.
+/// @param buffer The buffer.
+/// @param lock What sound_lock() handed out.
+/// @return False for a bad handle or regions that are not the buffer's.
+bool sound_unlock(SoundBuffer* buffer, const SoundLock& lock);  // fault: "sound.unlock"
+/// Sets the next sample to play.
+/// @param buffer The buffer.
+/// @param offset In bytes, below the buffer's size.
+/// @return False for a bad handle or offset.
+bool sound_set_position(SoundBuffer* buffer, uint32_t offset);  // fault: "sound.set_position"
+/// Plays from the current position.
+/// @param buffer The buffer.
+/// @param flags #SOUND_PLAY_LOOPING repeats until stopped; 0 plays once.
+/// @return False for a bad handle.
+bool sound_play(SoundBuffer* buffer, uint32_t flags);  // fault: "sound.play"
+/// Stops where it is (the position stays).
+/// @param buffer The buffer; a bad handle is harmless.
 void sound_stop(SoundBuffer* buffer);
-// Refused (false) without the buffer's control flag or out of range:
-// volume SOUND_VOLUME_MIN .. 0, pan -10000 .. 10000, frequency 100 .. 200,000
-// samples per second (0: the buffer's own frequency again).
+/// Sets the volume; needs #SOUND_CAPS_CTRL_VOLUME.
+/// @param buffer The buffer.
+/// @param hundredths_db #SOUND_VOLUME_MIN (silence) to #SOUND_VOLUME_MAX (full level).
+/// @return False without the flag or out of range.
 bool sound_set_volume(SoundBuffer* buffer, int32_t hundredths_db);
+/// Sets the pan; needs #SOUND_CAPS_CTRL_PAN.
+/// @param buffer The buffer.
+/// @param hundredths_db #SOUND_PAN_LEFT to #SOUND_PAN_RIGHT: how far the other side is
+///        turned down, in hundredths of a decibel.
+/// @return False without the flag or out of range.
 bool sound_set_pan(SoundBuffer* buffer, int32_t hundredths_db);
+/// Sets the frequency the samples play at; needs #SOUND_CAPS_CTRL_FREQUENCY.
+/// @param buffer The buffer.
+/// @param samples_per_sec 100 to 200,000; 0: the buffer's own frequency again.
+/// @return False without the flag or out of range.
 bool sound_set_frequency(SoundBuffer* buffer, uint32_t samples_per_sec);
-// SOUND_STATUS_ bits (0 for a bad handle).
+/// Whether the buffer plays.
+/// @param buffer The buffer.
+/// @return #SOUND_STATUS_PLAYING, with #SOUND_STATUS_LOOPING for a loop; 0 when stopped
+///         or for a bad handle.
 uint32_t sound_status(SoundBuffer* buffer);
+/// Releases a buffer (stopping it); shared samples live on in the other buffers.
+/// @param buffer The buffer; null is harmless.
 void sound_release(SoundBuffer* buffer);
 
 // --- Music engine ---------------------------------------------------------------
-//
-// The soundfont is REEF_SOUNDFONT if set, else the TimGM6mb General MIDI soundfont,
-// else the system's default GM soundfont. Without one the engine still plays songs,
-// silently and with the same timing, after saying so once on stderr. The soundfont
-// loads in the background: creating an engine is cheap; the first song to start
-// waits for it. (The engine and the music file reader are a library of their own,
-// music_engine, which brings the synth; only the sound library links it, so programs
-// without sound do not.)
 
-// "music.create"
-MusicEngine* music_create();
-// "music.connect": renders into the output from now on (opening it if need be).
-bool music_connect(MusicEngine* engine);
-// "music.load": a standard MIDI file (format 0 or 1, ticks per quarter note, every
-// track the header counts present and whole), copied; null for anything else.
+/// Makes the music engine. The soundfont is `REEF_SOUNDFONT` if set, else the TimGM6mb
+/// General MIDI soundfont, else the system's default GM soundfont; without one the engine
+/// still plays songs, silently and with the same timing, after saying so once on stderr.
+/// The soundfont loads in the background: making an engine is cheap, and the first song
+/// to start waits for it.
+/// @return The engine, or null when it cannot be made.
+MusicEngine* music_create();  // fault: "music.create"
+/// Renders the engine into the output from now on, opening the output if need be.
+/// @param engine The engine.
+/// @return False for a bad handle or an output that cannot be opened.
+bool music_connect(MusicEngine* engine);  // fault: "music.connect"
+/// Takes a copy of a song.
+/// @param engine The engine.
+/// @param bytes A standard MIDI file: format 0 or 1, ticks per quarter note, every track
+///        the header counts present and whole.
+/// @param size Its size in bytes.
+/// @return The song, or null for anything else.
 Song* music_load(MusicEngine* engine, const uint8_t* bytes, size_t size);
-// Starts the song from its beginning, stopping whatever the engine plays. Returns
-// the number of this start (never 0), or 0 when it cannot play the song.
+/// Starts a song from its beginning, stopping whatever the engine plays.
+/// @param engine The engine.
+/// @param song One of its songs.
+/// @return The number of this start (never 0), or 0 when the song cannot play.
 uint32_t music_play(MusicEngine* engine, Song* song);
-// Stops the song if the engine plays it; null stops whatever it plays.
+/// Stops a song if the engine plays it.
+/// @param engine The engine.
+/// @param song The song; null stops whatever the engine plays.
 void music_stop(MusicEngine* engine, Song* song);
-// True from music_play until the song's last event has played and no note sounds.
+/// Whether a song plays.
+/// @param engine The engine.
+/// @param song The song.
+/// @return True from music_play() until the song's last event has played and no note
+///         sounds.
 bool music_is_playing(MusicEngine* engine, Song* song);
-// Unloads a song (stopping it when it plays).
+/// Unloads a song, stopping it when it plays.
+/// @param song The song; null is harmless.
 void music_unload(Song* song);
-// Stops, unloads every song of the engine, and lets go of the output.
+/// Stops, unloads every song of the engine, and lets go of the output.
+/// @param engine The engine; null is harmless.
 void music_release(MusicEngine* engine);
 
 // --- Music file reader ----------------------------------------------------------
 
+/// The largest music file the reader reads: 4 MB.
 constexpr size_t music_max_file_bytes = 4u << 20;
 
-// "music.loader_create"
-MusicLoader* music_loader_create();
-// "music.search_directory": where relative file names are looked up.
-bool music_loader_set_directory(MusicLoader* loader, const char* directory);
-// Reads a whole file (at most music_max_file_bytes) named relative to the directory.
+/// Makes a music file reader.
+/// @return The reader, or null when it cannot be made.
+MusicLoader* music_loader_create();  // fault: "music.loader_create"
+/// Sets the folder relative file names are looked up in.
+/// @param loader The reader.
+/// @param directory The folder; copied.
+/// @return False for a bad handle or a null folder.
+bool music_loader_set_directory(MusicLoader* loader, const char* directory);  // fault: "music.search_directory"
+/// Reads a whole file.
+/// @param loader The reader.
+/// @param filename The file, relative to the reader's folder or absolute.
+/// @param bytes Receives the file's bytes.
+/// @return False when the file cannot be read or holds more than #music_max_file_bytes.
 bool music_loader_read(MusicLoader* loader, const char* filename, std::vector<uint8_t>& bytes);
+/// Releases a reader.
+/// @param loader The reader; null is harmless.
 void music_loader_release(MusicLoader* loader);
+
+/// @}
 
 } // namespace platform

@@ -10,107 +10,244 @@
 //
 // Every operation takes the handles it was given back safely: a null or released
 // handle makes it fail (false / null) and touches nothing. Each fallible operation
-// can be made to fail by fault injection under the name given in its comment.
+// can be made to fail by fault injection (platform/fault.h) under the name in its
+// trailing comment.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/types.h"
 
+/// @file
+/// @brief The display service under the graphics library: a device, surfaces,
+/// palettes, clippers and the visible picture.
+///
+/// Programs use the graphics library (gfx/gfx.h), which makes the device, its primary
+/// and back surfaces, palette and clippers in DDraw_Init(); its records hold these
+/// handles (`lpdd`, `lpddsback`, ...). The calls here are for going further: surfaces
+/// of one's own, a clip list, a screenshot of the visible picture.
+///
+/// Surfaces hold 8-bit palette indices or 16-bit packed pixels (5.6.5, or 5.5.5 where
+/// surface_pixel_format() says 15), rows `pitch` bytes apart (the pitch may exceed the
+/// row). The visible picture is the primary surface shown through the device palette;
+/// the backend presents it by itself whenever it or its palette changed. Every call
+/// takes a null or released handle safely: it fails (false, null, 0) and touches nothing.
+
 namespace platform {
 
-// What a lock hands out.
+/// @defgroup platform_display Display service
+/// @brief Devices, surfaces, palettes, clippers and the visible picture.
+/// @{
+
+/// What surface_lock() hands out.
 struct LockInfo {
-    uint8_t* pixels;   // row 0
-    int32_t pitch;     // bytes from one row to the next
-    int32_t width;
-    int32_t height;
+    uint8_t* pixels;   ///< Row 0 of the surface; row y starts at `pixels + y * pitch`.
+    int32_t pitch;     ///< Bytes from one row to the next.
+    int32_t width;     ///< Width in pixels.
+    int32_t height;    ///< Height in pixels.
 };
 
 // --- Device -------------------------------------------------------------------
 
-// "display.create"
-DisplayDevice* display_create();
-// "display.cooperative_level": fullscreen = exclusive use of the screen, else a window on the desktop.
-bool display_set_cooperative_level(DisplayDevice* device, Window* window, bool fullscreen);
-// "display.set_mode": only 8 and 16 bits per pixel exist.
-bool display_set_mode(DisplayDevice* device, int width, int height, int bpp);
-// Blocks until the display's next refresh begins.
+/// Makes a display device. Needs a backend with a display (any backend but the
+/// window-less defaults of platform/platform.h).
+/// @return The device, or null when none can be made.
+DisplayDevice* display_create();  // fault: "display.create"
+/// Ties the device to a window and chooses how the picture is shown.
+/// @param device The device.
+/// @param window A live window, normally `main_window_handle`.
+/// @param fullscreen True: the device takes the whole screen and needs a mode
+///        (display_set_mode()); false: the picture is a window on the desktop.
+/// @return False for a window that is not live.
+bool display_set_cooperative_level(DisplayDevice* device, Window* window,
+                                   bool fullscreen);  // fault: "display.cooperative_level"
+/// Sets the full-screen mode. Needs display_set_cooperative_level() first.
+/// @param device The device.
+/// @param width,height The screen size, 1 to 16384 pixels a side.
+/// @param bpp Bits per pixel: 8 or 16, the only depths there are.
+/// @return False for another depth or size, or a device without a window.
+bool display_set_mode(DisplayDevice* device, int width, int height, int bpp);  // fault: "display.set_mode"
+/// Blocks until the display's next refresh begins (no time at all when headless).
+/// @param device The device.
 void display_wait_vblank(DisplayDevice* device);
+/// Releases the device with its palette and clippers; surfaces made from it stop
+/// being shown.
+/// @param device The device; null is harmless.
 void display_release(DisplayDevice* device);
 
 // --- Surfaces -----------------------------------------------------------------
 
-// "surface.create_primary". Full screen: the screen in the display mode, with one back
-// buffer when `flipping`. Windowed: the whole desktop, running at `bpp` bits per pixel,
-// of which the window shows a part.
-Surface* display_create_primary(DisplayDevice* device, bool flipping, int bpp);
-// "surface.create". `mem_flags` is a placement hint only.
-Surface* display_create_surface(DisplayDevice* device, int width, int height, uint32_t mem_flags);
-// "surface.back_buffer": the back buffer of a flipping primary (a new reference).
-Surface* surface_get_back_buffer(Surface* primary);
-// "surface.pixel_format": bits per pixel as reported (15 for 5.5.5 16-bit pixels); 0 on failure.
-int surface_pixel_format(Surface* surface);
-// "surface.color_key": pixels of this value are skipped by keyed blits from the surface.
-bool surface_set_color_key(Surface* surface, uint32_t key);
-// "surface.lock". Locks count; each lock needs its unlock.
-bool surface_lock(Surface* surface, LockInfo& info);
+/// Makes the device's primary (visible) surface, once per device. Full screen: the
+/// screen in the display mode, with one back buffer when `flipping`. Windowed: the
+/// whole desktop at `bpp` bits per pixel, of which the window shows a part.
+/// @param device The device, its cooperative level (and, full screen, its mode) set.
+/// @param flipping Full screen: make a back buffer for surface_flip().
+/// @param bpp Windowed: 8 or 16 bits per pixel (full screen takes the mode's).
+/// @return The surface, or null when the device has a primary already, has no mode, or
+///         the depth is wrong.
+Surface* display_create_primary(DisplayDevice* device, bool flipping, int bpp);  // fault: "surface.create_primary"
+/// Makes an off-screen surface in the device's depth (8 bits before a mode is set),
+/// cleared to 0.
+/// @param device The device.
+/// @param width,height The size, 1 to 16384 pixels a side.
+/// @param mem_flags A placement hint only: every surface is in system memory.
+/// @return The surface, or null for a bad size.
+Surface* display_create_surface(DisplayDevice* device, int width, int height,
+                                uint32_t mem_flags);  // fault: "surface.create"
+/// The back buffer of a flipping primary surface, as a new reference (release it too).
+/// @param primary The primary surface.
+/// @return The back buffer, or null when the primary has none.
+Surface* surface_get_back_buffer(Surface* primary);  // fault: "surface.back_buffer"
+/// The surface's pixel format.
+/// @param surface The surface.
+/// @return Bits per pixel as reported: 8, 16 for 5.6.5 pixels, 15 for 5.5.5 pixels; 0
+///         on failure.
+int surface_pixel_format(Surface* surface);  // fault: "surface.pixel_format"
+/// Sets the colour key: pixels of this value are skipped when the surface is copied
+/// with `keyed` (surface_blt()).
+/// @param surface The surface.
+/// @param key A palette index, or a packed 16-bit pixel.
+/// @return False for a bad handle.
+bool surface_set_color_key(Surface* surface, uint32_t key);  // fault: "surface.color_key"
+/// Locks a surface for direct access to its pixels. Locks count: each needs its
+/// surface_unlock(), and a locked surface cannot be flipped.
+/// @param surface The surface.
+/// @param info Receives the pixels, pitch and size.
+/// @return False for a bad handle.
+bool surface_lock(Surface* surface, LockInfo& info);  // fault: "surface.lock"
+/// Ends one lock of the surface; a changed primary surface shows once the last lock ends.
+/// @param surface The surface.
+/// @return False for a bad handle or a surface that is not locked.
 bool surface_unlock(Surface* surface);
-// Size of a surface without locking it (false for a bad handle).
+/// The size of a surface, without locking it.
+/// @param surface The surface.
+/// @param width,height Receive the size in pixels.
+/// @return False for a bad handle (the sizes untouched).
 bool surface_size(Surface* surface, int& width, int& height);
-// "surface.fill": fill `rect` (null: the whole surface) with an index or packed pixel,
-// limited by an attached clipper.
-bool surface_fill(Surface* surface, const RECT* rect, uint32_t color);
-// "surface.blt": copy `src_rect` of `src` (null: all of it) onto `dst_rect` of `dst`
-// (null: all of it), stretching when the sizes differ. With `keyed`, source pixels
-// equal to the source's colour key leave the destination unchanged. An attached
-// clipper limits the destination; the source is cut in proportion.
-bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* src_rect, bool keyed);
-// "surface.flip": the primary and its back buffer swap contents; handles keep their roles.
-bool surface_flip(Surface* primary);
-// "surface.attach_palette"
-bool surface_attach_palette(Surface* surface, Palette* palette);
-// The 256 entries of the palette a surface is shown through: its own, else that of its
-// device's primary (which a back buffer or off-screen surface is shown through); false
-// when there is none.
+/// Fills a rectangle with one palette index or packed pixel, cut by an attached clipper.
+/// @param surface The surface.
+/// @param rect The rectangle (right and bottom exclusive); null: the whole surface.
+/// @param color The index or packed pixel.
+/// @return False for a bad handle.
+bool surface_fill(Surface* surface, const RECT* rect, uint32_t color);  // fault: "surface.fill"
+/// Copies a rectangle of one surface onto a rectangle of another, stretching
+/// (nearest pixel) when the sizes differ. An attached clipper limits the destination,
+/// and the source is cut in proportion.
+/// @param dst The destination surface.
+/// @param dst_rect The destination rectangle; null: all of `dst`.
+/// @param src The source surface, of the same depth.
+/// @param src_rect The source rectangle; null: all of `src`.
+/// @param keyed Leave the destination unchanged where the source has its colour key.
+/// @return False for a bad handle, surfaces of different depths, an empty rectangle, or
+///         a source rectangle reaching outside its surface.
+bool surface_blt(Surface* dst, const RECT* dst_rect, Surface* src, const RECT* src_rect,
+                 bool keyed);  // fault: "surface.blt"
+/// Shows the back buffer: the primary surface and its back buffer swap contents, and
+/// each handle keeps its role.
+/// @param primary A flipping primary surface.
+/// @return False for a surface without a back buffer, or while either is locked.
+bool surface_flip(Surface* primary);  // fault: "surface.flip"
+/// Attaches a palette to a surface: an 8-bit primary surface is shown through it.
+/// @param surface The surface.
+/// @param palette The palette.
+/// @return False for a bad handle.
+bool surface_attach_palette(Surface* surface, Palette* palette);  // fault: "surface.attach_palette"
+/// The 256 entries of the palette a surface is shown through: its own, else that of its
+/// device's primary surface (which a back buffer or off-screen surface is shown through).
+/// @param surface The surface.
+/// @param entries Receives 256 entries.
+/// @return False when the surface has no palette to be shown through.
 bool surface_palette_entries(Surface* surface, PALETTEENTRY* entries);
-// "surface.attach_clipper" (null detaches)
-bool surface_attach_clipper(Surface* surface, Clipper* clipper);
+/// Attaches a clipper, which then limits fills and copies into the surface.
+/// @param surface The surface.
+/// @param clipper The clipper; null detaches the one attached.
+/// @return False for a bad handle.
+bool surface_attach_clipper(Surface* surface, Clipper* clipper);  // fault: "surface.attach_clipper"
+/// Releases one reference to a surface; the last release frees it.
+/// @param surface The surface; null is harmless.
 void surface_release(Surface* surface);
 
 // --- Palettes -----------------------------------------------------------------
 
-// "palette.create": 256 entries. Without `all_entries` the first and last ten are
-// kept by the system and come out as the program gave them only with PC_EXPLICIT.
-Palette* display_create_palette(DisplayDevice* device, const PALETTEENTRY* entries, bool all_entries);
-// "palette.set_entries" / "palette.get_entries". Changes show at once.
-bool palette_set_entries(Palette* palette, int first, int count, const PALETTEENTRY* entries);
-bool palette_get_entries(Palette* palette, int first, int count, PALETTEENTRY* entries);
+/// Makes a 256-entry palette for an 8-bit display.
+/// @param device The device.
+/// @param entries The 256 starting entries.
+/// @param all_entries True: all 256 are the program's. False (a windowed display): the
+///        first and last ten are kept by the system and come out as given only where
+///        flagged #PC_EXPLICIT.
+/// @return The palette, or null for a bad handle.
+Palette* display_create_palette(DisplayDevice* device, const PALETTEENTRY* entries,
+                                bool all_entries);  // fault: "palette.create"
+/// Changes entries; a primary surface shown through the palette recolours at once.
+/// @param palette The palette.
+/// @param first The first entry, 0–255.
+/// @param count Entries to change; `first + count` at most 256.
+/// @param entries The new entries.
+/// @return False for a bad handle or range.
+bool palette_set_entries(Palette* palette, int first, int count,
+                         const PALETTEENTRY* entries);  // fault: "palette.set_entries"
+/// Reads entries.
+/// @param palette The palette.
+/// @param first The first entry, 0–255.
+/// @param count Entries to read; `first + count` at most 256.
+/// @param entries Receives them.
+/// @return False for a bad handle or range.
+bool palette_get_entries(Palette* palette, int first, int count,
+                         PALETTEENTRY* entries);  // fault: "palette.get_entries"
+/// Releases a palette.
+/// @param palette The palette; null is harmless.
 void palette_release(Palette* palette);
 
 // --- Clippers -----------------------------------------------------------------
 
-// "clipper.create"
-Clipper* display_create_clipper(DisplayDevice* device);
-// "clipper.set_clip_list": the clipper keeps its own copy of the rectangles.
-bool clipper_set_clip_list(Clipper* clipper, const RECT* rects, int count, const RECT& bounds);
-// "clipper.set_window": clip to the window's visible area instead of a list.
-bool clipper_set_window(Clipper* clipper, Window* window);
-// The clip list as last set: at most `capacity` rectangles are copied; returns the count.
+/// Makes a clipper with an empty clip list.
+/// @param device The device.
+/// @return The clipper, or null for a bad handle.
+Clipper* display_create_clipper(DisplayDevice* device);  // fault: "clipper.create"
+/// Sets the rectangles the clipper lets through; it keeps its own copy.
+/// @param clipper The clipper.
+/// @param rects The rectangles (right and bottom exclusive).
+/// @param count How many; 0 lets nothing through.
+/// @param bounds A rectangle holding them all.
+/// @return False for a bad handle or a negative count.
+bool clipper_set_clip_list(Clipper* clipper, const RECT* rects, int count,
+                           const RECT& bounds);  // fault: "clipper.set_clip_list"
+/// Clips to a window's visible area instead of a list.
+/// @param clipper The clipper.
+/// @param window A live window.
+/// @return False for a bad handle or a window that is not live.
+bool clipper_set_window(Clipper* clipper, Window* window);  // fault: "clipper.set_window"
+/// The clip list as last set.
+/// @param clipper The clipper.
+/// @param rects Receives at most `capacity` rectangles; may be null with `capacity` 0.
+/// @param capacity The room in `rects`.
+/// @param bounds Receives the bounding rectangle; may be null.
+/// @return The number of rectangles in the list (which may exceed `capacity`); 0 for a
+///         bad handle.
 int clipper_get_clip_list(Clipper* clipper, RECT* rects, int capacity, RECT* bounds);
+/// Releases a clipper (surfaces it is attached to stop being clipped by it).
+/// @param clipper The clipper; null is harmless.
 void clipper_release(Clipper* clipper);
 
 // --- The visible picture ------------------------------------------------------
 
-// The desktop's size, which a windowed primary surface has.
+/// The desktop's size, which a windowed primary surface has (1024 × 768 when headless).
+/// @param width,height Receive the size in pixels.
 void display_desktop_size(int& width, int& height);
-// Size of the visible picture; false when nothing is shown.
+/// The size of the visible picture.
+/// @param width,height Receive the size: the screen mode's, or the window's part of the
+///        desktop when windowed.
+/// @return False when nothing is shown.
 bool display_visible_size(int& width, int& height);
-// Copies the visible picture as 8-bit RGB triples (width x height of the screen mode,
-// or the window's part of the desktop when windowed). False when there is nothing to show.
+/// Copies the visible picture as 8-bit RGB triples, row after row (a screenshot).
+/// @param rgb Receives `width` × `height` × 3 bytes.
+/// @param width,height The size display_visible_size() gives.
+/// @return False when nothing is shown or the size differs.
 bool display_capture(uint8_t* rgb, int width, int height);
-// Presents a pending change if the backend is ready for another picture. The message
-// pump and the clock call this, so a change never waits longer than one refresh.
+/// Presents a pending change when the backend is ready for another picture. The message
+/// pump and the clock call it, so a change never waits longer than one refresh.
 void display_service();
+
+/// @}
 
 } // namespace platform

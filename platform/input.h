@@ -5,8 +5,8 @@
 // its window and the record layout it wants, acquires it and reads it as often as it
 // likes. Every operation takes the handles it was given back safely: a null or
 // released handle makes it fail and touches nothing. Each fallible operation can be
-// made to fail by fault injection under the name in its comment, where <device> is
-// "keyboard", "mouse" or "joystick".
+// made to fail by fault injection (platform/fault.h) under the name in its trailing
+// comment, where <device> is "keyboard", "mouse" or "joystick".
 //
 // Keys are numbered by their PC set-1 scan code (extended keys with 0x80 added: Up is
 // 200); a held key reads 0x80, a free one 0. A key held while the window loses focus
@@ -34,120 +34,210 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
+/// @file
+/// @brief The input service under the input library: the keyboard, the mouse and game
+/// controllers, each read as a record of its state; and keys read without a device.
+///
+/// Programs use the input library (input/input.h), which opens and reads these devices.
+/// The calls here are for going further, and virtual_key_held() and key_held() read a
+/// key with no device at all.
+///
+/// A program creates the service, then a device by its identifier, gives the device its
+/// window and the record layout it wants, acquires it, and reads it as often as it
+/// likes. Keys are numbered by their PC set-1 scan code (extended keys with 0x80 added:
+/// Up is 200; see platform/keys.h); a held key reads 0x80, a free one 0. A key held while
+/// the window loses focus counts as released from then on. Every call takes a null or
+/// released handle safely: it fails and touches nothing.
+
 namespace platform {
 
+/// @defgroup platform_input Input service
+/// @brief The keyboard, the mouse and game controllers, and keys read without a device.
+/// @{
+
+/// The input service, made by input_create().
 struct InputService;
+/// One input device, made by input_create_device().
 struct InputDevice;
 
-// Names one device; all zero names none.
+/// Names one device; all zero names none.
 struct DeviceGuid {
-    uint8_t bytes[16];
+    uint8_t bytes[16];  ///< The identifier's bytes.
 };
 
-// The devices every machine has.
+/// The keyboard every machine has.
 extern const DeviceGuid system_keyboard_guid;
+/// The mouse every machine has.
 extern const DeviceGuid system_mouse_guid;
 
-// What an enumeration reports about one attached game controller.
+/// What input_enum_game_controllers() reports about one attached game controller.
 struct DeviceInstance {
-    DeviceGuid instance_guid;
-    const char* product_name;  // UTF-8, never null; valid during the report only
+    DeviceGuid instance_guid;  ///< The controller's identifier, for input_create_device().
+    const char* product_name;  ///< Its name, UTF-8, never null; valid during the report only.
 };
 
-// Called once per attached game controller; returns 1 to hear of the next, 0 to stop.
+/// Called once per attached game controller: returns 1 to hear of the next, 0 to stop.
 using DeviceReport = int (*)(const DeviceInstance* instance, void* context);
 
-// The record layouts a device can deliver.
-enum class DataFormat { keyboard, mouse, joystick };
+/// The record layouts a device can deliver (device_set_data_format()).
+enum class DataFormat {
+    keyboard,  ///< 256 bytes, one per scan code: 0x80 while held.
+    mouse,     ///< A platform::MouseState.
+    joystick,  ///< A platform::JoystickState.
+};
 
+/// Bytes in the keyboard's record.
 constexpr uint32_t keyboard_record_size = 256;
 
-// Mouse movement since the device's previous read.
+/// The mouse's record: movement since the device's previous read, and the buttons.
 struct MouseState {
-    int32_t x;           // in pixels of the shown picture, right positive
-    int32_t y;           // down positive
-    int32_t z;           // wheel: 120 per notch, away from the user positive
-    uint8_t buttons[4];  // left, right, middle, fourth: 0x80 while held
+    int32_t x;           ///< Pixels of the shown picture moved right (negative: left).
+    int32_t y;           ///< Pixels moved down (negative: up).
+    int32_t z;           ///< The wheel: 120 per notch, away from the user positive.
+    uint8_t buttons[4];  ///< Left, right, middle, fourth: 0x80 while held.
 };
 static_assert(sizeof(MouseState) == 16, "the mouse record is 16 bytes");
 
-// A game controller's state. Axes read within their ranges (0..65535 until set);
-// hats in hundredths of a degree clockwise from up, -1 when centred; absent axes 0.
+/// A game controller's record. Axes read within their ranges (0–65535 until
+/// device_set_axis_range()); absent axes read 0.
 struct JoystickState {
-    int32_t x;
-    int32_t y;
-    int32_t z;
-    int32_t rx;
-    int32_t ry;
-    int32_t rz;
-    int32_t sliders[2];
-    int32_t pov[4];
-    uint8_t buttons[32];  // 0x80 while held
+    int32_t x;            ///< The x axis (left to right).
+    int32_t y;            ///< The y axis (up to down).
+    int32_t z;            ///< The z axis.
+    int32_t rx;           ///< Rotation about x.
+    int32_t ry;           ///< Rotation about y.
+    int32_t rz;           ///< Rotation about z.
+    int32_t sliders[2];   ///< Two sliders.
+    int32_t pov[4];       ///< Hats: hundredths of a degree clockwise from up; -1 when centred.
+    uint8_t buttons[32];  ///< 0x80 while held.
 };
 static_assert(sizeof(JoystickState) == 80, "the joystick record is 80 bytes");
 
-enum class JoystickAxis { x, y, z, rx, ry, rz, slider0, slider1 };
+/// A game controller's axes, for device_set_axis_range() and device_set_axis_dead_zone().
+enum class JoystickAxis {
+    x,        ///< JoystickState::x.
+    y,        ///< JoystickState::y.
+    z,        ///< JoystickState::z.
+    rx,       ///< JoystickState::rx.
+    ry,       ///< JoystickState::ry.
+    rz,       ///< JoystickState::rz.
+    slider0,  ///< JoystickState::sliders[0].
+    slider1,  ///< JoystickState::sliders[1].
+};
 
 // --- Service ------------------------------------------------------------------
 
-// "input.create"
-InputService* input_create(Instance instance);
-// Reports each attached game controller in turn, until `report` returns 0. False for a bad service.
+/// Makes the input service.
+/// @param instance The process instance (platform::instance()).
+/// @return The service, or null when it cannot be made.
+InputService* input_create(Instance instance);  // fault: "input.create"
+/// Reports each attached game controller in turn, until `report` returns 0.
+/// @param service The service.
+/// @param report Called once per controller.
+/// @param context Handed to `report` as it is.
+/// @return False for a bad service.
 bool input_enum_game_controllers(InputService* service, DeviceReport report, void* context);
+/// Releases the service; its devices go with it.
+/// @param service The service; null is harmless.
 void input_release(InputService* service);
 
 // --- Devices ------------------------------------------------------------------
 
-// "<device>.create": the device named by `guid`; null when no attached device has it.
-InputDevice* input_create_device(InputService* service, const DeviceGuid& guid);
-// "<device>.cooperative_level": shared with other programs and readable while `window`
-// is not in front (the only level there is); `window` must be live.
-bool device_set_cooperative_level(InputDevice* device, Window* window);
-// "<device>.data_format": the record reads deliver; it must suit the device.
-bool device_set_data_format(InputDevice* device, DataFormat format);
-// "joystick.range": the values `axis` reads from one end to the other (min > max
-// reverses the axis).
-bool device_set_axis_range(InputDevice* device, JoystickAxis axis, int32_t min, int32_t max);
-// "joystick.dead_zone": the part of the axis around its centre that reads as the
-// centre, in ten-thousandths of the whole (0..10000).
-bool device_set_axis_dead_zone(InputDevice* device, JoystickAxis axis, int32_t ten_thousandths);
-// "<device>.acquire": reads may start (the data format must be set).
-bool device_acquire(InputDevice* device);
+/// Opens a device.
+/// @param service The service.
+/// @param guid #system_keyboard_guid, #system_mouse_guid, or a controller's
+///        DeviceInstance::instance_guid.
+/// @return The device, or null when no attached device has that identifier.
+InputDevice* input_create_device(InputService* service, const DeviceGuid& guid);  // fault: "<device>.create"
+/// Gives the device its window: shared with other programs and readable while the
+/// window is not in front (the only level there is).
+/// @param device The device.
+/// @param window A live window, normally `main_window_handle`.
+/// @return False for a window that is not live.
+bool device_set_cooperative_level(InputDevice* device, Window* window);  // fault: "<device>.cooperative_level"
+/// Chooses the record reads deliver.
+/// @param device The device.
+/// @param format The layout; it must suit the device (the keyboard's for a keyboard).
+/// @return False for a layout that does not suit the device.
+bool device_set_data_format(InputDevice* device, DataFormat format);  // fault: "<device>.data_format"
+/// Sets the values an axis of a game controller reads from one end to the other.
+/// @param device A game controller.
+/// @param axis The axis.
+/// @param min The value at one end.
+/// @param max The value at the other; min > max reverses the axis.
+/// @return False for a device that is not a game controller.
+bool device_set_axis_range(InputDevice* device, JoystickAxis axis, int32_t min,
+                           int32_t max);  // fault: "joystick.range"
+/// Sets the part of an axis around its centre that reads as the centre.
+/// @param device A game controller.
+/// @param axis The axis.
+/// @param ten_thousandths The dead zone in ten-thousandths of the whole axis, 0–10000.
+/// @return False for a device that is not a game controller or a value out of range.
+bool device_set_axis_dead_zone(InputDevice* device, JoystickAxis axis,
+                               int32_t ten_thousandths);  // fault: "joystick.dead_zone"
+/// Lets reads start; the data format must be set.
+/// @param device The device.
+/// @return False before device_set_data_format().
+bool device_acquire(InputDevice* device);  // fault: "<device>.acquire"
+/// Stops reads until the next device_acquire().
+/// @param device The device.
+/// @return False for a bad handle.
 bool device_unacquire(InputDevice* device);
-// "joystick.poll": takes a game controller's state now; false once it is detached.
-bool device_poll(InputDevice* device);
-// "<device>.read": copies the state into `record`, whose `size` must match the format
-// (256, 16 or 80 bytes). An acquired keyboard and mouse read live state; a game
-// controller reads what its last poll took.
-bool device_get_state(InputDevice* device, uint32_t size, void* record);
+/// Takes a game controller's state now, for the next device_get_state() (nothing to
+/// take for a keyboard or mouse).
+/// @param device An acquired device.
+/// @return False when the device is not acquired, or for a game controller once it is
+///         detached.
+bool device_poll(InputDevice* device);  // fault: "joystick.poll"
+/// Copies the device's state into a record. An acquired keyboard and mouse read live
+/// state; a game controller reads what its last device_poll() took.
+/// @param device The device, acquired.
+/// @param size The record's size, which must match the format: 256, 16 or 80 bytes.
+/// @param record Receives the state.
+/// @return False when the device is not acquired or the size is wrong.
+bool device_get_state(InputDevice* device, uint32_t size, void* record);  // fault: "<device>.read"
+/// Releases a device.
+/// @param device The device; null is harmless.
 void device_release(InputDevice* device);
 
 // --- Keys outside the devices -------------------------------------------------
 
-// True while a key with this virtual-key code is held (the codes of platform/keys.h:
-// 13 Enter, 27 Escape, 32 Space, 37-40 arrows, 16/17/18 either Shift/Ctrl/Alt, ...),
-// or when one was pressed since the previous read of this code; read from the same key
-// state as the keyboard device, without needing one. A read takes the presses of the
-// keys answering to this code only.
+/// Whether a key is held, or was pressed since the previous read of this code, read from
+/// the same key state as the keyboard device, without needing one: `virtual_key_held(27)`
+/// is Escape. A read takes the presses of the keys answering to this code only, so a tap
+/// between two reads is seen once.
+/// @param virtual_key A virtual-key code (platform/keys.h): 13 Enter, 27 Escape, 32 Space,
+///        37–40 the arrows, 16/17/18 either Shift/Ctrl/Alt, 'A'–'Z', '0'–'9', 112–123 F1–F12.
+/// @return True while a key with that code is held, or when one was pressed since the
+///         previous read of this code.
 bool virtual_key_held(int virtual_key);
-// True while the key with this scan code is held (by the keyboard or a controller),
-// read from the same key state; takes no press from any reader.
+/// Whether the key with this scan code is held (by the keyboard or a controller), read
+/// from the same key state; takes no press from any reader.
+/// @param scan_code The key's scan code, as the keyboard record indexes it.
+/// @return True while it is held.
 bool key_held(int scan_code);
 
-// A reader of its own of the keys as the virtual-key query sees them (an accept button
-// as the key it counts as), for a program that follows what another part of it reads,
-// such as a recorder of the keys a game saw.
+/// A reader of its own of the keys as the virtual-key query sees them (an accept button
+/// as the key it counts as), for a program that follows what another part of it reads,
+/// such as a recorder of the keys a game saw. Started with key_reader_start().
 struct KeyReader {
-    uint32_t presses_seen[256];
-    uint32_t accept_presses_seen;
+    uint32_t presses_seen[256];    ///< The presses of each scan code this reader has seen.
+    uint32_t accept_presses_seen;  ///< The accept button's presses this reader has seen.
 };
+/// What key_reader_look() saw of one key.
 struct KeyLook {
-    bool pressed;  // went down since this reader's previous look at the key
-    bool held;     // held now
+    bool pressed;  ///< The key went down since this reader's previous look at it.
+    bool held;     ///< The key is held now.
 };
-// Starts a reader: presses before this moment are not its to see.
+/// Starts a reader: presses before this moment are not its to see.
+/// @param reader The reader to start.
 void key_reader_start(KeyReader& reader);
-// Looks at one key (scan code 1..255), taking its press for this reader.
+/// Looks at one key, taking its press for this reader alone.
+/// @param reader A reader started with key_reader_start().
+/// @param scan_code The key's scan code, 1–255.
+/// @return Whether it was pressed since this reader's previous look, and whether it is held.
 KeyLook key_reader_look(KeyReader& reader, int scan_code);
+
+/// @}
 
 } // namespace platform

@@ -13,26 +13,68 @@
 // that open no window, so a program started without the runner ends with status 1.
 #pragma once
 
+/// @file
+/// @brief Choosing and starting the platform's backend.
+///
+/// | backend | what it is |
+/// |---|---|
+/// | `sdl` | a real window, display, input and audio device: what players get |
+/// | `headless` | no window; a virtual clock, injected input, the picture and sound captured: for tests and tools |
+/// | `web` | the browser build's page: its canvas, HTML5 events, Web Audio |
+///
+/// The backend is the one platform_init() names, else the one `REEF_PLATFORM` names,
+/// else the build's window backend (`sdl`; `web` in the browser build). The headless
+/// backend runs only when asked for. Programs started by shell_run() need none of this:
+/// the runner starts the backend its command line asks for (`--headless`). Tests that
+/// call the libraries directly start one themselves:
+/// @code
+/// platform::platform_init("headless");
+/// shell_open_main_window("test");
+/// DDraw_Init(640, 480, 8, 0);
+/// @endcode
+/// Every service works before platform_init(): its first use starts the backend. When
+/// none can start (no display, an unknown name), that first use says so on stderr and the
+/// services run on working defaults that open no window: the main window fails, and
+/// WinMain() returns 1.
+
 namespace platform {
 
-// Presentation choices of the SDL backend for a full-screen display.
+/// @defgroup platform_backend Platform backend
+/// @brief Which backend runs, and how the SDL backend presents a full-screen display.
+/// @{
+
+/// How the SDL backend presents a full-screen display (the runner's `--windowed` and
+/// `--scale`).
 struct PresentOptions {
-    bool windowed;  // a window instead of desktop full screen
-    int scale;      // window size as a multiple of the picture (0: choose)
+    bool windowed;  ///< A window on the desktop instead of desktop full screen.
+    int scale;      ///< The window's size as a multiple of the picture, 1–16; 0 lets the backend choose.
 };
 
-// Starts the named backend ("sdl" or "web", "headless"; null: the default). False with a message
-// on stderr when it cannot start. A running backend is shut down first.
+/// Starts a backend, shutting down a running one first.
+/// @param backend_name "sdl" (the browser build: "web") or "headless"; null takes
+///        `REEF_PLATFORM`, else the window backend.
+/// @return True once it runs; false, after a line on stderr, when it cannot start (no
+///         display) or the name is unknown.
 bool platform_init(const char* backend_name);
+/// Shuts the running backend down (nothing when none runs). Windows, surfaces and devices
+/// made under it must be released first.
 void platform_shutdown();
-// Name of the running backend (starting the default one if none runs; "default" when
-// no backend could start and the working defaults alone run).
+/// The running backend's name, starting the backend first when none runs.
+/// @return "sdl", "headless" or "web"; "default" when no backend could start and only
+///         the working defaults run (no window can open).
 const char* platform_backend_name();
-// The backend that shows a window in this build: "sdl", or "web" in the browser build.
+/// The backend that shows a window in this build.
+/// @return "sdl", or "web" in the browser build.
 const char* platform_window_backend();
-// Must be set before the display comes up. The SDL backend keeps `windowed` up to
-// date as Alt+Enter switches, so a program can remember the player's choice.
+/// Sets how a full-screen display will be presented; takes effect when the display
+/// comes up, so call it before DDraw_Init(). The SDL backend keeps `windowed` up to
+/// date as Alt+Enter switches, so a program can remember the player's choice.
+/// @param options The presentation wanted.
 void platform_set_present_options(const PresentOptions& options);
+/// The presentation set by platform_set_present_options().
+/// @return The options; not windowed and scale 0 until set.
 PresentOptions platform_present_options();
+
+/// @}
 
 } // namespace platform
