@@ -2,9 +2,32 @@
 // pass, never waiting.
 #include "shell/shell.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
+
+// A shared shell library is linked by programs that only open the main window (tools,
+// tests) and so define no hooks; there the hooks are weak references, and WinMain
+// checks for them. A static library leaves the check to the linker.
+#ifdef REEF_SHELL_WEAK_HOOKS
+int Game_Init(void* parms, int num_parms) __attribute__((weak));
+int Game_Main(void* parms, int num_parms) __attribute__((weak));
+int Game_Shutdown(void* parms, int num_parms) __attribute__((weak));
+#endif
+
+namespace {
+
+bool program_has_hooks()
+{
+#ifdef REEF_SHELL_WEAK_HOOKS
+    return Game_Init != nullptr && Game_Main != nullptr && Game_Shutdown != nullptr;
+#else
+    return true;
+#endif
+}
+
+} // namespace
 
 const char* shell_window_title = "Reef";
 ShellObserver shell_observer = {nullptr, nullptr};
@@ -15,6 +38,10 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     (void)lpcmdline;
     (void)ncmdshow;
 
+    if (!program_has_hooks()) {
+        std::fprintf(stderr, "WinMain: the program defines no Game_Init, Game_Main and Game_Shutdown\n");
+        return 1;
+    }
     if (shell_open_main_window(shell_window_title) == nullptr) {
         // No backend could start (platform.h said why): status 1, so a program with no
         // display ends as a failure. A window that fails otherwise gives 0.
