@@ -16,13 +16,8 @@ install(TARGETS ${reef_libraries} EXPORT ReefTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT game NAMELINK_COMPONENT dev
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
-foreach(header ${REEF_PUBLIC_HEADERS})
-  if(header MATCHES "^${PROJECT_BINARY_DIR}/generated/")
-    file(RELATIVE_PATH relative ${PROJECT_BINARY_DIR}/generated ${header})
-  else()
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
-  endif()
-  get_filename_component(folder ${relative} DIRECTORY)
+foreach(header name IN ZIP_LISTS REEF_PUBLIC_HEADERS REEF_PUBLIC_HEADER_NAMES)
+  get_filename_component(folder ${name} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/reef/${folder} COMPONENT dev)
 endforeach()
 
