@@ -1,30 +1,22 @@
 // What the libraries under the platform say for themselves (ALSA, FluidSynth, SDL's
 // reasons): kept off the player's terminal unless REEF_DEBUG is set (to anything but
-// 0), then one line each, named after the program and the library that said it.
+// 0; the switch of platform/diagnostics.h), then one line each, named after the program
+// and the library that said it.
 #pragma once
 
 #include <errno.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-namespace platform {
+#include "platform/diagnostics.h"
 
-inline bool debug_wanted()
-{
-    static const bool wanted = [] {
-        const char* value = std::getenv("REEF_DEBUG");
-        return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-    }();
-    return wanted;
-}
+namespace platform {
 
 // One line "<program>: <source>: <text>", the text's own line breaks folded into it.
 inline void debug_line(const char* source, const char* text)
 {
-    if (!debug_wanted()) {
+    if (!diagnostics_enabled()) {
         return;
     }
     std::string line = text != nullptr ? text : "";

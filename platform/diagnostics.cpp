@@ -23,7 +23,9 @@ std::set<std::string>& said()
     return lines;
 }
 
-bool enabled()
+} // namespace
+
+bool diagnostics_enabled()
 {
     int state = switched.load(std::memory_order_relaxed);
     if (state < 0) {
@@ -34,11 +36,9 @@ bool enabled()
     return state == 1;
 }
 
-} // namespace
-
 void diagnose(const char* function, const char* reason_format, ...)
 {
-    if (!enabled()) {
+    if (!diagnostics_enabled()) {
         return;
     }
     char reason[512];

@@ -14,6 +14,10 @@ namespace platform {
 // from a printf format; does nothing without REEF_DEBUG.
 void diagnose(const char* function, const char* reason_format, ...) __attribute__((format(printf, 2, 3)));
 
+// Whether REEF_DEBUG asks for messages: the one switch for these lines and for what the
+// libraries under the platform say (platform/debug_log.h).
+bool diagnostics_enabled();
+
 // Reads REEF_DEBUG again and forgets the lines said (for tests that change it).
 void diagnostics_reset();
 

@@ -8,6 +8,7 @@
 
 #include "gfx/gfx.h"
 #include "input/input.h"
+#include "platform/debug_log.h"
 #include "platform/diagnostics.h"
 #include "platform/window.h"
 #include "shell/shell.h"
@@ -106,6 +107,22 @@ TEST_F(Diagnostics, SilentWithoutReefDebugOrWithZero)
     EXPECT_EQ("", run_misuses(nullptr));
     EXPECT_EQ("", run_misuses("0"));
     EXPECT_EQ("", run_misuses(""));
+}
+
+// What SDL, ALSA or FluidSynth say goes by the same switch: silent unless asked for,
+// then one line named after the program and the library.
+TEST_F(Diagnostics, LibrariesUnderThePlatformSpeakOnlyWithReefDebug)
+{
+    for (const char* debug : {"0", "", "1"}) {
+        setenv("REEF_DEBUG", debug, 1);
+        platform::diagnostics_reset();
+        testing::internal::CaptureStderr();
+        platform::debug_line("FluidSynth", "no preset for bank 0\n");
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string expected =
+            std::string(debug) == "1" ? std::string(program_invocation_short_name) + ": FluidSynth: no preset for bank 0\n" : "";
+        EXPECT_EQ(expected, said) << "REEF_DEBUG=" << debug;
+    }
 }
 
 TEST_F(Diagnostics, DistinctCausesOfOneCallAreEachSaid)

@@ -40,7 +40,7 @@ using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
 
 void alsa_said(const char* file, int line, const char* function, int error, const char* format, ...)
 {
-    if (!debug_wanted()) {
+    if (!diagnostics_enabled()) {
         return;
     }
     char text[512] = {};
