@@ -79,11 +79,47 @@ void report(int scan_code, bool now, bool& was)
     }
 }
 
-// Puts what the controllers hold now into the key state.
-void report_all()
+// The control a button press event stands for. SDL's button state is the newest one, so
+// a press let go again before its events are handled reads as never pressed; counting
+// the press event itself keeps such a quick tap, as the keyboard keeps its taps.
+Held pressed_by(const SDL_Event& event)
+{
+    Held held{};
+    if (event.type != SDL_CONTROLLERBUTTONDOWN || pads.count(event.cbutton.which) == 0) {
+        return held;
+    }
+    switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        held.up = true;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        held.down = true;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        held.left = true;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        held.right = true;
+        break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        held.back = true;
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        held.accept = true;
+        break;
+    default:
+        break;
+    }
+    return held;
+}
+
+// Puts what the controllers hold now, and the control just pressed, into the key state.
+void report_all(const Held& just_pressed)
 {
     Held now{};
     if (SDL_GetKeyboardFocus() != nullptr) {
+        now = just_pressed;
         for (auto& entry : pads) {
             Pad& pad = entry.second;
             follow_stick(pad);
@@ -167,7 +203,7 @@ void gamepad_event(const SDL_Event& event)
     default:
         return;
     }
-    report_all();
+    report_all(pressed_by(event));
 }
 
 } // namespace sdl

@@ -1,8 +1,8 @@
 // A game controller plays the game: the game runs in this process with the SDL2 backend
 // in a window on a private X server, and SDL's virtual game controller, plugged in once
-// the game runs, is the player's pad. A leaves the title, A again the instructions, the
-// D-pad and the left stick (past its dead zone only, with some hysteresis) steer the
-// diver, unplugging the pad lets go of what it held, and Back quits.
+// the game runs, is the player's pad. A leaves the title, a quick tap of A the
+// instructions, the D-pad and the left stick (past its dead zone only, with some
+// hysteresis) steer the diver, unplugging the pad lets go of what it held, and Back quits.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -72,6 +72,19 @@ struct VirtualPad {
     void button(SDL_GameControllerButton which, bool down) const
     {
         SDL_JoystickSetVirtualButton(joystick, which, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    // A press and its release both waiting for the same event pump, as a quick tap
+    // arrives; SDL's own state of the button is already "released" by then.
+    void tap(SDL_GameControllerButton which) const
+    {
+        for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.cbutton.which = SDL_JoystickInstanceID(joystick);
+            event.cbutton.button = static_cast<Uint8>(which);
+            event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&event);
+        }
     }
     void stick_x(Sint16 value) const { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, value); }
 };
@@ -182,10 +195,9 @@ TEST_F(GamePad, APadStartsARoundSteersTheDiverAndQuits)
          stays(15, "A left the instructions too", [] { return screenstate == SCREEN_INSTRUCTIONS; })},
         {"A let go", [] { pad.button(SDL_CONTROLLER_BUTTON_A, false); },
          stays(10, "letting A go left the instructions", [] { return screenstate == SCREEN_INSTRUCTIONS; })},
-        {"A again starts the round", [] { pad.button(SDL_CONTROLLER_BUTTON_A, true); },
-         within(60, "A never started the round", [] { return screenstate == SCREEN_PLAY; })},
+        {"a quick tap of A starts the round", [] { pad.tap(SDL_CONTROLLER_BUTTON_A); },
+         within(60, "a quick tap of A never started the round", [] { return screenstate == SCREEN_PLAY; })},
         {"the D-pad steers right", [&x] {
-             pad.button(SDL_CONTROLLER_BUTTON_A, false);
              x = static_cast<int>(swimguy.x);
              pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
          },
