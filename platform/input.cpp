@@ -60,10 +60,9 @@ struct AcceptButton {
 };
 AcceptButton accept = {};
 
-constexpr int space_scan_code = 0x39;
-constexpr int enter_scan_code = 0x1C;
-constexpr int vk_return = 13;
-constexpr int vk_space = 32;
+// The keys the accept button stands for, as the key table numbers them.
+const KeyInfo& space_key = *key_by_name("SPACE");
+const KeyInfo& enter_key = *key_by_name("ENTER");
 
 struct MouseTotals {
     int64_t x;
@@ -357,8 +356,8 @@ void input_controller_accept(bool down)
         accept.counts_as = 0;
     }
     accept.held = down;
-    set_holder(space_scan_code, holder_accept, down);
-    set_holder(enter_scan_code, holder_accept, down);
+    set_holder(space_key.scan_code, holder_accept, down);
+    set_holder(enter_key.scan_code, holder_accept, down);
 }
 
 void input_release_all()
@@ -428,7 +427,7 @@ bool virtual_key_held(int virtual_key)
             down = true;
         }
     }
-    if ((virtual_key == vk_space || virtual_key == vk_return) &&
+    if ((virtual_key == space_key.virtual_key || virtual_key == enter_key.virtual_key) &&
         look_accept(virtual_reader.accept_presses_seen, virtual_key, pressed)) {
         down = true;
     }
@@ -455,8 +454,8 @@ KeyLook key_reader_look(KeyReader& reader, int scan_code)
     look(virtual_keys, reader.presses_seen[scan_code], scan_code, result.pressed);
     result.held = virtual_keys.held[scan_code] != 0;
     // The accept button shows as the main Space or Enter key, once it counts as one.
-    const int claimed = accept.counts_as == vk_space ? space_scan_code
-                        : accept.counts_as == vk_return ? enter_scan_code
+    const int claimed = accept.counts_as == space_key.virtual_key ? space_key.scan_code
+                        : accept.counts_as == enter_key.virtual_key ? enter_key.scan_code
                                                         : 0;
     bool accept_pressed = false;
     if (claimed == scan_code) {

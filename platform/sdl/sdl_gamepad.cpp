@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/input_backend.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
@@ -21,11 +22,12 @@ namespace {
 constexpr Sint16 stick_pushed = 8000;
 constexpr Sint16 stick_released = 6000;
 
-constexpr int scan_up = 200;
-constexpr int scan_left = 203;
-constexpr int scan_right = 205;
-constexpr int scan_down = 208;
-constexpr int scan_escape = 1;
+// The keys the controls stand for, as the key table numbers them.
+const int scan_up = key_by_name("UP")->scan_code;
+const int scan_left = key_by_name("LEFT")->scan_code;
+const int scan_right = key_by_name("RIGHT")->scan_code;
+const int scan_down = key_by_name("DOWN")->scan_code;
+const int scan_escape = key_by_name("ESC")->scan_code;
 
 struct Pad {
     SDL_GameController* controller;
