@@ -1,6 +1,8 @@
 // The diagnostics of platform/diagnostics.h: the REEF_DEBUG switch, read at the first
-// failure, and the lines said so far.
+// line asked for, the lines said so far, and the libraries' own lines.
 #include "platform/diagnostics.h"
+
+#include <errno.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -51,6 +53,23 @@ void diagnose(const char* function, const char* reason_format, ...)
     if (said().insert(line).second) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+void debug_line(const char* source, const char* text)
+{
+    if (!diagnostics_enabled()) {
+        return;
+    }
+    std::string line = text != nullptr ? text : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, source, line.c_str());
 }
 
 void diagnostics_reset()

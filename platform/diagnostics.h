@@ -14,8 +14,12 @@ namespace platform {
 // from a printf format; does nothing without REEF_DEBUG.
 void diagnose(const char* function, const char* reason_format, ...) __attribute__((format(printf, 2, 3)));
 
-// Whether REEF_DEBUG asks for messages: the one switch for these lines and for what the
-// libraries under the platform say (platform/debug_log.h).
+// What a library under the platform says for itself (ALSA, FluidSynth, SDL's reasons),
+// kept off the player's terminal unless REEF_DEBUG is set: then one line each,
+// "<program>: <source>: <text>", the text's own line breaks folded into it.
+void debug_line(const char* source, const char* text);
+
+// Whether REEF_DEBUG asks for messages: the one switch for both kinds of line.
 bool diagnostics_enabled();
 
 // Reads REEF_DEBUG again and forgets the lines said (for tests that change it).

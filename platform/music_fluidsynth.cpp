@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/audio_backend.h"
-#include "platform/debug_log.h"
+#include "platform/diagnostics.h"
 #include "platform/music_synth.h"
 
 namespace platform {

@@ -8,7 +8,6 @@
 
 #include "gfx/gfx.h"
 #include "input/input.h"
-#include "platform/debug_log.h"
 #include "platform/diagnostics.h"
 #include "platform/window.h"
 #include "shell/shell.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/audio_backend.h"
-#include "platform/debug_log.h"
+#include "platform/diagnostics.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
