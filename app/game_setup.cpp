@@ -2,11 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <reef/input/input.h>
+#include <reef/platform/display.h>
+#include <reef/platform/window.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "input/input.h"
-#include "platform/display.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 
 int screenstate = SCREEN_TITLE;
 int LifeSheild = game_data::shield_at_start;

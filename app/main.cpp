@@ -9,10 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include <reef/shell/runner.h>
+#include <reef/shell/version.h>
+
 #include "app/game_data.h"
 #include "app/trace.h"
-#include "shell/runner.h"
-#include "shell/version.h"
 
 namespace {
 

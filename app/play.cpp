@@ -2,9 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <reef/input/input.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "input/input.h"
-#include "sound/sound.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // One call of Game_Main: the Escape test, the frame clock, then the screen state machine.
+#include <reef/input/input.h>
+#include <reef/platform/window.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "input/input.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+#include <reef/platform/platform.h>
+#include <reef/platform/window.h>
+
 #include "bench/support/bench_support.h"
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The smallest program on the library: a window, a colour, a line of text, Escape quits.
 // The runner gives it the options every program has (--windowed, --headless, --frames,
 // --shot, ...; try --help).
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
 
 int Game_Init(void*, int)
 {

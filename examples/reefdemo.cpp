@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/platform/input.h>
+#include <reef/platform/platform.h>
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
 
 namespace {
 

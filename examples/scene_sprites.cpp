@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 

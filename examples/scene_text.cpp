@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include <reef/platform/platform.h>
+
 #include "testing/input_file.h"
 #include "testing/reader_runs.h"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/bmp_file.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"

@@ -13,7 +13,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/diagnostics.h"
 
 BITMAP_FILE_TAG bitmap8bit = {};

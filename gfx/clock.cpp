@@ -1,5 +1,6 @@
 // The frame clock: millisecond ticks, a start mark and a wait measured from it.
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/clock.h"
 
 uint32_t start_clock_count = 0;

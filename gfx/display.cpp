@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/window.h>
+
 #include "platform/diagnostics.h"
-#include "platform/window.h"
 
 platform::DisplayDevice* lpdd = nullptr;
 platform::Surface* lpddsprimary = nullptr;

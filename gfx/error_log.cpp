@@ -6,7 +6,8 @@
 #include <ctime>
 #include <sys/time.h>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/diagnostics.h"
 
 FILE* fp_error = nullptr;

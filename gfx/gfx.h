@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/display.h"
-#include "platform/types.h"
+#include <reef/platform/display.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief The graphics library: display, palette, text and clock, transitions, palette

@@ -2,7 +2,7 @@
 // colour rotation and the blinker table.
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace {
 

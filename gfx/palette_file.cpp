@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/diagnostics.h"
 
 int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/blit.h"
 
 namespace gfx {

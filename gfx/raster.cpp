@@ -3,7 +3,8 @@
 // segments against the clip rectangle and fills rectangles through the platform.
 #include <cstddef>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "gfx/pixel_rows.h"
 
 namespace {

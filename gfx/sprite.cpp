@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "gfx/cell_copy.h"
-#include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
 #include "platform/diagnostics.h"

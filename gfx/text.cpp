@@ -2,7 +2,8 @@
 // the top-left corner of the text at the given point.
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/diagnostics.h"
 #include "platform/text.h"
 

@@ -3,7 +3,7 @@
 // The arithmetic of one step is kept apart from the pacing, so it can be checked alone.
 #include <cstdlib>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace {
 

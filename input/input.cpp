@@ -1,5 +1,5 @@
 // The input library over the platform's input service.
-#include "input/input.h"
+#include <reef/input/input.h>
 
 #include <cstring>
 

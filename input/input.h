@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/input.h"
+#include <reef/platform/input.h>
 
 /// @file
 /// @brief Keyboard, mouse and game controller, read into global records once a frame.

@@ -2,7 +2,7 @@
 // pulled by the backend's output. The game thread changes what plays; the output's
 // thread mixes. Both meet under one mutex held for one short chunk at a time, and
 // nothing on the mixing side allocates.
-#include "platform/audio.h"
+#include <reef/platform/audio.h>
 
 #include <algorithm>
 #include <atomic>

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief The audio service under the sound library: one output shared by sound

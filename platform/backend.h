@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
+#include <reef/platform/types.h>
+
 #include "platform/audio_backend.h"
 #include "platform/input_backend.h"
-#include "platform/types.h"
 
 namespace platform {
 

@@ -2,8 +2,9 @@
 // its chance to show what was drawn.
 #include "platform/clock.h"
 
+#include <reef/platform/display.h>
+
 #include "platform/backend.h"
-#include "platform/display.h"
 
 namespace platform {
 

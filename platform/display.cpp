@@ -1,7 +1,7 @@
 // The display service: devices, surfaces in system memory, palettes and clippers, the
 // clipped fills and copies between surfaces, and the picture handed to the backend's
 // presenter whenever the primary surface or its palette changed.
-#include "platform/display.h"
+#include <reef/platform/display.h>
 
 #include <cstddef>
 #include <algorithm>

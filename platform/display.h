@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief The display service under the graphics library: a device, surfaces,

@@ -1,6 +1,6 @@
 // The input service: the key and mouse state every backend reports into, and the
 // service's devices over the backend's game controllers.
-#include "platform/input.h"
+#include <reef/platform/input.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,13 @@
 #include <cstring>
 #include <limits>
 
+#include <reef/platform/keys.h>
+
 #include "platform/backend.h"
 #include "platform/fault.h"
 #include "platform/handles.h"
 #include "platform/input_backend.h"
 #include "platform/internal.h"
-#include "platform/keys.h"
 
 namespace platform {
 

@@ -31,8 +31,8 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "platform/window.h"
+#include <reef/platform/types.h>
+#include <reef/platform/window.h>
 
 /// @file
 /// @brief The input service under the input library: the keyboard, the mouse and game

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/types.h"
-#include "platform/window.h"
+#include <reef/platform/types.h>
+#include <reef/platform/window.h>
 
 namespace platform {
 

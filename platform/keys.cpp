@@ -1,6 +1,6 @@
 // The key table and its look-ups. The table is small and looked up once per key event
 // at most, so a straight walk serves every look-up.
-#include "platform/keys.h"
+#include <reef/platform/keys.h>
 
 #include <strings.h>
 

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/audio.h"
+#include <reef/platform/audio.h>
+
 #include "platform/fault.h"
 #include "platform/handles.h"
 

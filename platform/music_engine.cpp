@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio.h"
+#include <reef/platform/audio.h>
+
 #include "platform/audio_backend.h"
 #include "platform/fault.h"
 #include "platform/handles.h"

@@ -1,5 +1,5 @@
 // Backend selection and the working defaults every backend starts from.
-#include "platform/platform.h"
+#include <reef/platform/platform.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/display.h"
+#include <reef/platform/display.h>
 
 namespace platform {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/display.h"
+#include <reef/platform/display.h>
+
 #include "platform/fault.h"
 #include "platform/font.h"
 #include "platform/handles.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include <reef/platform/types.h>
 
 namespace platform {
 

@@ -1,15 +1,16 @@
 // The window and message service: registered classes, the program's windows with their
 // rectangles on a pretend desktop, and one message queue fed by the program and by the
 // backend's events.
-#include "platform/window.h"
+#include <reef/platform/window.h>
 
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <reef/platform/display.h>
+
 #include "platform/backend.h"
-#include "platform/display.h"
 #include "platform/fault.h"
 #include "platform/internal.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief Windows, their messages and the main window the shell publishes.

@@ -1,7 +1,7 @@
 // The main window every program runs in. Its procedure does next to nothing: the
 // picture comes from the display library, not from painting the window. Kept apart
 // from the frame loop so tools and tests can open the window without providing hooks.
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
 
 namespace {
 

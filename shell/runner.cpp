@@ -1,7 +1,7 @@
 // The runner: the shared command line and the player's display settings, then the frame
 // loop with the requested key script, recording, screenshots, trace, sound capture and
 // pass limit around it.
-#include "shell/runner.h"
+#include <reef/shell/runner.h>
 
 #include <unistd.h>
 
@@ -14,14 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include <reef/platform/platform.h>
+#include <reef/shell/shell.h>
+#include <reef/shell/version.h>
+
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_input.h"
-#include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/version.h"
 
 namespace {
 

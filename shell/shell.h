@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/window.h"
+#include <reef/platform/window.h>
 
 /// @file
 /// @brief The frame loop, the main window and the three hooks every program provides.

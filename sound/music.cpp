@@ -5,8 +5,9 @@
 #include <climits>
 #include <vector>
 
+#include <reef/sound/sound.h>
+
 #include "platform/diagnostics.h"
-#include "sound/sound.h"
 
 platform::MusicEngine* dm_perf = nullptr;
 platform::MusicLoader* dm_loader = nullptr;

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/platform/window.h>
+#include <reef/sound/sound.h>
+
 #include "platform/diagnostics.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 #include "sound/wav_convert.h"
 
 platform::AudioDevice* lpds = nullptr;

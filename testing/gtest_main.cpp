@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include <reef/platform/platform.h>
 
 int main(int argc, char** argv)
 {

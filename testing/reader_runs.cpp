@@ -4,12 +4,13 @@
 #include <climits>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/display.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
 
 namespace reef_testing {
 namespace {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/bmp_file.h"
 #include "testing/files.h"
 

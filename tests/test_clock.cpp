@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/clock.h"
 
 namespace {

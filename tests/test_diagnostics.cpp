@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "input/input.h"
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "platform/diagnostics.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"
 

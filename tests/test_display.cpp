@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/window.h>
+
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 

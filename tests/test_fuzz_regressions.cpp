@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/window.h>
+#include <reef/sound/sound.h>
+
 #include "platform/clock.h"
 #include "platform/fault.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 #include "testing/reader_runs.h"

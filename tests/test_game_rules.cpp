@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "shell/shell.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 #include "testing/game_fixture.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/picture.h"

@@ -7,14 +7,15 @@
 #include <set>
 #include <string>
 
-#include "input/input.h"
+#include <reef/input/input.h>
+#include <reef/platform/input.h>
+#include <reef/platform/keys.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input.h"
 #include "platform/input_backend.h"
-#include "platform/keys.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/audio.h"
+#include <reef/platform/audio.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 

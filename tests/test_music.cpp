@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio.h"
+#include <reef/platform/audio.h>
+#include <reef/sound/sound.h>
+
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_audio.h"
-#include "sound/sound.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/files.h"
 #include "testing/palette_file.h"
 

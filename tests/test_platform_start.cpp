@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/shell.h"
+#include <reef/platform/platform.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/key_script.h"
-#include "shell/shell.h"
-#include "input/input.h"
+#include <reef/input/input.h>
+#include <reef/platform/input.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+
 #include "platform/fault.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input.h"
 #include "platform/input_backend.h"
-#include "platform/window.h"
+#include "shell/key_script.h"
 #include "testing/files.h"
 
 namespace {

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/window.h"
-#include "sound/sound.h"
-#include "shell/shell.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"

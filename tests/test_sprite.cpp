@@ -10,7 +10,8 @@
 #include <limits>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/golden_image.h"

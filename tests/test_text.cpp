@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
 #include "platform/text.h"

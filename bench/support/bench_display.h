@@ -2,9 +2,9 @@
 // browser can share it.
 #pragma once
 
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/platform.h>
+#include <reef/shell/shell.h>
 
 namespace reef_bench {
 

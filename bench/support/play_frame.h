@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_display.h"
 #include "platform/blit.h"
 

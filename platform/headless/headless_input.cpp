@@ -6,9 +6,10 @@
 #include <deque>
 #include <string>
 
+#include <reef/platform/keys.h>
+
 #include "platform/headless/headless_internal.h"
 #include "platform/input_backend.h"
-#include "platform/keys.h"
 
 namespace platform {
 namespace headless {

@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <map>
 
+#include <reef/platform/keys.h>
+
 #include "platform/input_backend.h"
-#include "platform/keys.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

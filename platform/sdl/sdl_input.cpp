@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/display.h"
+#include <reef/platform/display.h>
+#include <reef/platform/keys.h>
+#include <reef/platform/window.h>
+
 #include "platform/input_backend.h"
-#include "platform/keys.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/window.h"
 
 namespace platform {
 namespace sdl {

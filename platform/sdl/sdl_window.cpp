@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <reef/platform/platform.h>
+
 #include "platform/internal.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include <reef/platform/keys.h>
+
 #include "platform/input_backend.h"
 #include "platform/internal.h"
-#include "platform/keys.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <reef/platform/platform.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
+
 #include "app/game.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 #include "testing/game_fixture.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/shell.h"
-#include "input/input.h"
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include <reef/input/input.h>
+#include <reef/platform/input.h>
+#include <reef/platform/platform.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
 
 namespace {
 

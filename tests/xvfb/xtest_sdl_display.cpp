@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 
-#include "shell/shell.h"
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/platform.h>
+#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/display.h"
+#include <reef/gfx/gfx.h>
+#include <reef/platform/display.h>
+
 #include "platform/text.h"
 
 namespace assets {
