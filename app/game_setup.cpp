@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #include <reef/input/input.h>
-#include <reef/platform/display.h>
-#include <reef/platform/window.h>
+#include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
 #include "app/game.h"
@@ -119,10 +118,10 @@ int Game_Init(void* parms, int num_parms)
     platform::Clipper* const display_clipper = lpddclipper;
     lpddclipper = DDraw_Attach_Clipper(lpddsback, 1, &screen_rect);
     if (display_clipper != nullptr) {
-        platform::clipper_release(display_clipper);
+        DDraw_Release_Clipper(display_clipper);
     }
 
-    platform::window_show_cursor(false);
+    Shell_Show_Cursor(0);
 
     DSound_Init();
     DMusic_Init();

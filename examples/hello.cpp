@@ -21,8 +21,8 @@ int Game_Init(void*, int)
 int Game_Main(void*, int)
 {
     Start_Clock();
-    if (platform::virtual_key_held(VK_ESCAPE)) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+    if (Shell_Key_Held(VK_ESCAPE)) {
+        Shell_Quit(0);
     }
     DDraw_Fill_Surface(lpddsback, 1);
     Draw_Text_GDI("Hello, reef! (Escape quits)", 240, 230, COLORREF{0xFFFFFF}, lpddsback);

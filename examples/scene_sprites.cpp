@@ -301,7 +301,7 @@ void draw_ball(BOB_TYP& ball)
 
 void frame(int frame_number)
 {
-    platform::surface_blt(lpddsback, nullptr, background, nullptr, false);
+    DDraw_Blit_Surface(lpddsback, nullptr, background, nullptr, 0);
 
     for (BOB_TYP& ball : balls) {
         Move_BOB(&ball);
@@ -341,7 +341,7 @@ void leave()
         Destroy_BOB(&ball);
     }
     Destroy_BOB(&jelly);
-    platform::surface_release(background);
+    DDraw_Release_Surface(background);
     background = nullptr;
 }
 

@@ -154,8 +154,8 @@ int DDraw_Init(int width, int height, int bpp, int windowed);
 int DDraw_Shutdown();
 /// Makes a clipper with a list of rectangles and attaches it to a surface, so fills,
 /// rectangles and sprites drawn into the surface are cut to those rectangles. The
-/// caller owns the clipper; release it with `platform::clipper_release` after the
-/// surface is done with it. Needs DDraw_Init().
+/// caller owns the clipper; release it with DDraw_Release_Clipper() after the surface is
+/// done with it. Needs DDraw_Init().
 /// @param lpdds The surface to clip.
 /// @param num_rects How many rectangles `clip_list` holds (0 clips everything away).
 /// @param clip_list The rectangles (right and bottom edges exclusive); the clipper keeps
@@ -164,13 +164,43 @@ int DDraw_Shutdown();
 platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects, const RECT* clip_list);
 /// Makes an off-screen surface in the display's pixel format, with a colour key for
 /// keyed copies (pixels of that value are transparent). The caller owns it; release it
-/// with `platform::surface_release` before DDraw_Shutdown(). Needs DDraw_Init().
+/// with DDraw_Release_Surface() before DDraw_Shutdown(). Needs DDraw_Init().
 /// @param width Width in pixels.
 /// @param height Height in pixels.
 /// @param mem_flags #DDSCAPS_SYSTEMMEMORY, #DDSCAPS_VIDEOMEMORY or 0: a placement hint.
 /// @param color_key_value The transparent colour: a palette index or a 16-bit pixel.
 /// @return The new surface, or null when it cannot be made.
 platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, uint16_t color_key_value = 0);
+/// Copies a rectangle of one surface onto a rectangle of another, such as a picture of
+/// one's own onto #lpddsback, stretching it (nearest pixel) when the sizes differ. The
+/// destination's clipper cuts what is drawn. Both surfaces must be unlocked.
+/// @param dest The surface copied into.
+/// @param dest_rect Where it goes (right and bottom edges exclusive); null: all of `dest`.
+/// @param source The surface copied from, of the same pixel format.
+/// @param source_rect What is copied; null: all of `source`.
+/// @param keyed Nonzero leaves `dest` unchanged where `source` has its colour key
+///        (DDraw_Set_Color_Key()); 0 copies every pixel.
+/// @return 1, or 0 when a surface is null or released, the formats differ, a rectangle is
+///         empty, or `source_rect` reaches outside its surface (nothing is copied).
+int DDraw_Blit_Surface(platform::Surface* dest, const RECT* dest_rect, platform::Surface* source,
+                       const RECT* source_rect, int keyed);
+/// Sets a surface's colour key: the pixel value a keyed DDraw_Blit_Surface() leaves out.
+/// @param lpdds The surface.
+/// @param color_key_value A palette index on an 8-bit surface, a packed pixel on a 16-bit one.
+/// @return 1, or 0 when `lpdds` is null or released.
+int DDraw_Set_Color_Key(platform::Surface* lpdds, uint16_t color_key_value);
+/// Releases a surface made with DDraw_Create_Surface(); the handle no longer works after.
+/// @param lpdds The surface.
+/// @return 1, or 0 when `lpdds` is null, already released, or one of the display's own
+///         (#lpddsprimary, #lpddsback: DDraw_Shutdown() releases those).
+int DDraw_Release_Surface(platform::Surface* lpdds);
+/// Releases a clipper made with DDraw_Attach_Clipper(). The surface it is attached to
+/// goes on being cut by it until another clipper is attached there or the surface is
+/// released.
+/// @param clipper The clipper.
+/// @return 1, or 0 when `clipper` is null, already released, or one the display holds
+///         (#lpddclipper, #lpddclipperwin: DDraw_Shutdown() releases those).
+int DDraw_Release_Clipper(platform::Clipper* clipper);
 /// Shows the back surface. Full screen the primary and back surfaces swap their
 /// contents, so afterwards the back surface holds the picture shown before: redraw all
 /// of it each frame. A windowed display copies the back surface into the main window.

@@ -35,7 +35,8 @@ struct Palette {
 };
 
 struct Clipper {
-    int refs;
+    int refs;         // the program's references: its handle is live while it holds one
+    int attachments;  // surfaces it is attached to, which keep it until they let it go
     std::vector<RECT> rects;
     RECT bounds;
     Window* window;  // clip to this window instead of the list
@@ -139,10 +140,10 @@ void release_palette(Palette* palette)
     }
 }
 
-void release_clipper(Clipper* clipper)
+// A surface lets go of its clipper; the last holder frees it.
+void detach_clipper(Clipper* clipper)
 {
-    if (--clipper->refs == 0) {
-        handles.remove(clipper);
+    if (--clipper->attachments == 0 && clipper->refs == 0) {
         delete clipper;
     }
 }
@@ -537,26 +538,29 @@ bool surface_attach_clipper(Surface* surface, Clipper* clipper)
         return false;
     }
     if (clipper != nullptr) {
-        ++clipper->refs;
+        ++clipper->attachments;
     }
     if (surface->clipper != nullptr) {
-        release_clipper(surface->clipper);
+        detach_clipper(surface->clipper);
     }
     surface->clipper = clipper;
     return true;
 }
 
-void surface_release(Surface* surface)
+bool surface_release(Surface* surface)
 {
-    if (handles.live(surface) == nullptr || --surface->refs > 0) {
-        return;
+    if (handles.live(surface) == nullptr) {
+        return false;
+    }
+    if (--surface->refs > 0) {
+        return true;
     }
     handles.remove(surface);
     if (surface->palette != nullptr) {
         release_palette(surface->palette);
     }
     if (surface->clipper != nullptr) {
-        release_clipper(surface->clipper);
+        detach_clipper(surface->clipper);
     }
     if (surface->back != nullptr) {
         surface_release(surface->back);
@@ -566,6 +570,7 @@ void surface_release(Surface* surface)
     }
     std::free(surface->pixels);
     delete surface;
+    return true;
 }
 
 // --- Palettes -----------------------------------------------------------------
@@ -668,11 +673,20 @@ int clipper_get_clip_list(Clipper* clipper, RECT* rects, int capacity, RECT* bou
     return count;
 }
 
-void clipper_release(Clipper* clipper)
+// The program's last reference ends the handle at once, so a second release is refused
+// rather than taking the reference of a surface that still clips by it.
+bool clipper_release(Clipper* clipper)
 {
-    if (handles.live(clipper) != nullptr) {
-        release_clipper(clipper);
+    if (handles.live(clipper) == nullptr) {
+        return false;
     }
+    if (--clipper->refs == 0) {
+        handles.remove(clipper);
+        if (clipper->attachments == 0) {
+            delete clipper;
+        }
+    }
+    return true;
 }
 
 // --- The visible picture ------------------------------------------------------

@@ -165,7 +165,8 @@ bool surface_palette_entries(Surface* surface, PALETTEENTRY* entries);
 bool surface_attach_clipper(Surface* surface, Clipper* clipper);  // fault: "surface.attach_clipper"
 /// Releases one reference to a surface; the last release frees it.
 /// @param surface The surface; null is harmless.
-void surface_release(Surface* surface);
+/// @return False for a null or released handle (nothing happens).
+bool surface_release(Surface* surface);
 
 // --- Palettes -----------------------------------------------------------------
 
@@ -225,9 +226,12 @@ bool clipper_set_window(Clipper* clipper, Window* window);  // fault: "clipper.s
 /// @return The number of rectangles in the list (which may exceed `capacity`); 0 for a
 ///         bad handle.
 int clipper_get_clip_list(Clipper* clipper, RECT* rects, int capacity, RECT* bounds);
-/// Releases a clipper (surfaces it is attached to stop being clipped by it).
+/// Releases the program's clipper: the handle no longer works, and a surface it is
+/// attached to goes on being clipped by it until another clipper is attached there or
+/// the surface is released.
 /// @param clipper The clipper; null is harmless.
-void clipper_release(Clipper* clipper);
+/// @return False for a null or released handle (nothing happens).
+bool clipper_release(Clipper* clipper);
 
 // --- The visible picture ------------------------------------------------------
 

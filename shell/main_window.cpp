@@ -21,7 +21,8 @@ int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_
         platform::window_validate(hwnd);
         return 0;
     case platform::MSG_DESTROY:
-        platform::message_post_quit(0);
+        // A closed window carries 0; Shell_Quit carries the program's status.
+        platform::message_post_quit(static_cast<int>(wparam));
         return 0;
     default:
         return platform::window_default_procedure(hwnd, msg, wparam, lparam);

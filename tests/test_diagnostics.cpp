@@ -50,6 +50,8 @@ const Misuse misuses[] = {
     {"DSound_Load_WAV: missing.wav: No such file or directory", [] { DSound_Load_WAV("missing.wav", 0); }},
     {"Draw_Text_GDI: colour 16777215 is not a palette index (pass a COLORREF)",
      [] { Draw_Text_GDI("x", 0, 0, 0xFFFFFF, lpddsback); }},
+    {"DDraw_Release_Surface: no surface", [] { DDraw_Release_Surface(nullptr); }},
+    {"Shell_Key_Held: 300 is no virtual-key code (1 to 255)", [] { Shell_Key_Held(300); }},
     {"DInput_Read_Keyboard: no keyboard (DInput_Init_Keyboard first)", [] { DInput_Read_Keyboard(); }},
     {"DMusic_Load_MIDI: no music engine (DMusic_Init first)", [] { DMusic_Load_MIDI("song.mid"); }},
     {"Load_Bitmap_File: Graphics/none.bmp: No such file or directory",
