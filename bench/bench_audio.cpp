@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include <reef/platform/audio.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
 #include "bench/support/bench_support.h"
-#include "platform/audio_backend.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 
 #include "bench/support/bench_support.h"
-#include "platform/blit.h"
+#include "platform/core/blit.h"
+#include "platform/core/display.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 
 #include "bench/support/bench_support.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

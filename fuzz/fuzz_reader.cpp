@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <reef/platform/platform.h>
-
+#include "platform/core/platform.h"
 #include "testing/input_file.h"
 #include "testing/reader_runs.h"
 

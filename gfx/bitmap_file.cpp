@@ -15,7 +15,7 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
 
 BITMAP_FILE_TAG bitmap8bit = {};
 BITMAP_FILE_TAG bitmap16bit = {};

@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/window.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
+#include "platform/core/window.h"
 
 platform::DisplayDevice* lpdd = nullptr;
 platform::Surface* lpddsprimary = nullptr;

@@ -8,7 +8,7 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
 
 FILE* fp_error = nullptr;
 

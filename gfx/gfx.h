@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <reef/platform/display.h>
 #include <reef/platform/types.h>
 
 /// @file

@@ -9,8 +9,9 @@
 
 #include "gfx/cell_copy.h"
 #include "gfx/pixel_rows.h"
-#include "platform/blit.h"
-#include "platform/diagnostics.h"
+#include "platform/core/blit.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
 
 namespace {
 

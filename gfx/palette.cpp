@@ -4,6 +4,8 @@
 
 #include <reef/gfx/gfx.h>
 
+#include "platform/core/display.h"
+
 namespace {
 
 BLINKER_TYP lights[256];

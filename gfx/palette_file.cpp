@@ -5,7 +5,7 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
 
 int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
 {

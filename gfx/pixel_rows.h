@@ -9,7 +9,7 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/blit.h"
+#include "platform/core/blit.h"
 
 namespace gfx {
 

@@ -6,6 +6,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "gfx/pixel_rows.h"
+#include "platform/core/display.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "gfx/cell_copy.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "gfx/pixel_rows.h"
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // DDraw_Shutdown's to release.
 #include <reef/gfx/gfx.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
 
 int DDraw_Blit_Surface(platform::Surface* dest, const RECT* dest_rect, platform::Surface* source,
                        const RECT* source_rect, int keyed)

@@ -4,8 +4,8 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/diagnostics.h"
-#include "platform/text.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/input.h"
 
 platform::InputService* lpdi = nullptr;
 platform::InputDevice* lpdikey = nullptr;

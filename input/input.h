@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include <reef/platform/input.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief Keyboard, mouse and game controller, read into global records once a frame.
@@ -146,17 +146,17 @@ void DInput_Release_Mouse();
 void DInput_Release_Joystick();
 
 // ============================================================================
-// Virtual-key codes (for platform::virtual_key_held)
+// Virtual-key codes (for Shell_Key_Held)
 // ============================================================================
 
-// platform::virtual_key_held(code) asks whether a key is held right now (or was tapped
-// since the previous ask for that code), without the input service or a keyboard device;
-// letters and digits are their capital ASCII codes.
-constexpr int VK_RETURN = 13;  ///< Enter, for `platform::virtual_key_held`.
-constexpr int VK_ESCAPE = 27;  ///< Escape, for `platform::virtual_key_held`.
-constexpr int VK_SPACE = 32;   ///< Space bar, for `platform::virtual_key_held`.
-constexpr int VK_PRIOR = 33;   ///< Page Up, for `platform::virtual_key_held`.
-constexpr int VK_NEXT = 34;    ///< Page Down, for `platform::virtual_key_held`.
+// Shell_Key_Held(code) asks whether a key is held right now (or was tapped since the
+// previous ask for that code), without the input service or a keyboard device; letters
+// and digits are their capital ASCII codes.
+constexpr int VK_RETURN = 13;  ///< Enter, for Shell_Key_Held().
+constexpr int VK_ESCAPE = 27;  ///< Escape, for Shell_Key_Held().
+constexpr int VK_SPACE = 32;   ///< Space bar, for Shell_Key_Held().
+constexpr int VK_PRIOR = 33;   ///< Page Up, for Shell_Key_Held().
+constexpr int VK_NEXT = 34;    ///< Page Down, for Shell_Key_Held().
 
 // ============================================================================
 // Keyboard scan codes: indices into keyboard_state (PC set 1, extended keys + 0x80)

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include <reef/platform/input.h>
-#include <reef/platform/keys.h>
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
 
 bool parse_key_script(const std::string& text, const std::string& origin, std::vector<KeyEvent>& events,
                       std::string& error)

@@ -3,6 +3,8 @@
 // from the frame loop so tools and tests can open the window without providing hooks.
 #include <reef/shell/shell.h>
 
+#include "platform/core/window.h"
+
 namespace {
 
 constexpr const char* class_name = "WINCLASS1";

@@ -6,12 +6,12 @@
 #include <climits>
 #include <string>
 
-#include <reef/platform/input.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/input.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 void Shell_Quit(int status)
 {

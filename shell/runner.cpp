@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include <reef/platform/platform.h>
 #include <reef/shell/shell.h>
 #include <reef/shell/version.h>
 
+#include "platform/core/platform.h"
+#include "platform/core/png_writer.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_input.h"
-#include "platform/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
 

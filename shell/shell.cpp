@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <reef/platform/platform.h>
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 // A shared shell library is linked by programs that only open the main window (tools,
 // tests) and so define no hooks; there the hooks are weak references, and WinMain

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include <reef/platform/window.h>
+#include <reef/platform/main_window.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief The frame loop, the main window and the three hooks every program provides.
@@ -60,9 +61,9 @@ int Game_Shutdown(void* parms, int num_parms);
 /// shell_open_main_window()), calls Game_Init(), then each pass takes at most one
 /// message and dispatches it to WindowProc() and calls Game_Main(), until the quit
 /// message is taken (that pass calls no Game_Main()), then calls Game_Shutdown().
-/// Programs started by shell_run() do not call it themselves; a program that does may
-/// choose the backend first with `platform::platform_init` (platform/platform.h), else
-/// the default one starts when the window is opened.
+/// Programs started by shell_run() do not call it themselves; for one that does, the
+/// backend is the one `REEF_PLATFORM` names (`sdl` or `headless`), else the window
+/// backend, started when the window is opened.
 /// @param hinstance The process instance (`platform::instance()`), stored in
 ///        `main_instance`.
 /// @param hprevinstance Not used; pass null.

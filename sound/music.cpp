@@ -7,7 +7,8 @@
 
 #include <reef/sound/sound.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
 
 platform::MusicEngine* dm_perf = nullptr;
 platform::MusicLoader* dm_loader = nullptr;

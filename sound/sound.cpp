@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <reef/platform/window.h>
 #include <reef/sound/sound.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/window.h"
 #include "sound/wav_convert.h"
 
 platform::AudioDevice* lpds = nullptr;

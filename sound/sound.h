@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include <reef/platform/audio.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief WAV sound effects and MIDI songs, each kept in a table and named by its slot.

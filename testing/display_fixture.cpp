@@ -2,10 +2,10 @@
 #include "testing/display_fixture.h"
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 
-#include "platform/fault.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless.h"
 
 namespace reef_testing {

@@ -3,14 +3,15 @@
 
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/display.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "platform/core/display.h"
+#include "platform/core/window.h"
 
 namespace reef_testing {
 namespace {

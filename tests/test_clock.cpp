@@ -6,7 +6,7 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace {
 

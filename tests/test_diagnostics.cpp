@@ -8,11 +8,11 @@
 
 #include <reef/gfx/gfx.h>
 #include <reef/input/input.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/window.h>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include "platform/backend/backend.h"
+#include "platform/core/clock.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/window.h>
 #include <reef/sound/sound.h>
 
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 #include "testing/reader_runs.h"

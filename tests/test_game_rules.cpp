@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
 #include "app/game.h"
-#include "platform/fault.h"
+#include "platform/core/audio.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
 #include "testing/game_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/glyph_file.h"
+#include "platform/backend/font.h"
+#include "platform/core/glyph_file.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/fault.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/picture.h"
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include <reef/input/input.h>
-#include <reef/platform/input.h>
-#include <reef/platform/keys.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 
-#include "platform/fault.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/fault.h"
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input_backend.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <limits>
 
-#include <reef/platform/audio.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 
-#include "platform/audio_backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_audio.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"

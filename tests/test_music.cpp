@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include <reef/platform/audio.h>
 #include <reef/sound/sound.h>
 
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
 #include "platform/headless/headless_audio.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"

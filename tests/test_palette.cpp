@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/display.h>
 
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 
 namespace {

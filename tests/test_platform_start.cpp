@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

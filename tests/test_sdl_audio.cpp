@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 #include <reef/sound/sound.h>
 
-#include "platform/audio_backend.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
 #include "testing/wav_file.h"

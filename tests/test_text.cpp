@@ -8,9 +8,10 @@
 
 #include <reef/gfx/gfx.h>
 
-#include "platform/fault.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/text.h"
 #include "platform/headless/headless.h"
-#include "platform/text.h"
 #include "testing/display_fixture.h"
 
 namespace {

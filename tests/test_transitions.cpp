@@ -9,6 +9,7 @@
 
 #include <reef/gfx/gfx.h>
 
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 #include "testing/guarded_buffer.h"
 

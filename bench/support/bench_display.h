@@ -3,8 +3,9 @@
 #pragma once
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
 #include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
 
 namespace reef_bench {
 

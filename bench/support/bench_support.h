@@ -11,10 +11,10 @@
 #include <string>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
 #include <reef/shell/shell.h>
 
 #include "bench/support/bench_display.h"
+#include "platform/core/platform.h"
 
 namespace reef_bench {
 

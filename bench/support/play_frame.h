@@ -13,7 +13,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "bench/support/bench_display.h"
-#include "platform/blit.h"
+#include "platform/core/blit.h"
 
 namespace reef_bench {
 

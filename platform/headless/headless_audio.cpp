@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/audio_backend.h"
+#include "platform/backend/audio_backend.h"
 #include "platform/headless/headless_internal.h"
 
 namespace platform {

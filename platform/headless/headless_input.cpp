@@ -6,10 +6,9 @@
 #include <deque>
 #include <string>
 
-#include <reef/platform/keys.h>
-
+#include "platform/backend/input_backend.h"
+#include "platform/core/keys.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/input_backend.h"
 
 namespace platform {
 namespace headless {

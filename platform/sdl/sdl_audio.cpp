@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/audio_backend.h"
-#include "platform/diagnostics.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/diagnostics.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/blit.h"
-#include "platform/internal.h"
+#include "platform/core/blit.h"
+#include "platform/core/internal.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <map>
 
-#include <reef/platform/display.h>
-#include <reef/platform/keys.h>
-#include <reef/platform/window.h>
-
-#include "platform/input_backend.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/display.h"
+#include "platform/core/keys.h"
+#include "platform/core/window.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include <reef/platform/platform.h>
-
-#include "platform/internal.h"
+#include "platform/core/internal.h"
+#include "platform/core/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -1,10 +1,10 @@
-// Glyphs from a glyph file (platform/glyph_file.h): the browser build has no FreeType,
+// Glyphs from a glyph file (platform/core/glyph_file.h): the browser build has no FreeType,
 // so make_glyphs renders the font at build time and the page brings the file along.
 #include <cstdio>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/glyph_file.h"
+#include "platform/backend/font.h"
+#include "platform/core/glyph_file.h"
 
 namespace platform {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
 
 #include "app/game.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/game_fixture.h"
 
 namespace {

@@ -12,10 +12,11 @@
 #include <string>
 
 #include <reef/input/input.h>
-#include <reef/platform/input.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
+
+#include "platform/core/input.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <cstdlib>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
-#include <reef/platform/window.h>
 #include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

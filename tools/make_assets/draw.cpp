@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/display.h>
 
-#include "platform/text.h"
+#include "platform/core/display.h"
+#include "platform/core/text.h"
 
 namespace assets {
 

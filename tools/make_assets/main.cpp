@@ -7,9 +7,9 @@
 #include <string>
 
 #include <reef/gfx/gfx.h>
-#include <reef/platform/platform.h>
 #include <reef/shell/shell.h>
 
+#include "platform/core/platform.h"
 #include "tools/make_assets/assets.h"
 
 namespace {
