@@ -1,9 +1,3 @@
-// The input library: the keyboard, the mouse and the first attached game controller,
-// each copied on request into a global record the program reads once per frame.
-//
-// Order: DInput_Init; any of the three openers; reads (typically once a frame); the
-// releases; DInput_Shutdown last. main_instance and main_window_handle (the shell's)
-// must be set first. Results are 1 for success and 0 for failure; nothing is logged.
 #pragma once
 
 #include <cstdint>

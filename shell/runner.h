@@ -1,17 +1,3 @@
-// The runner: the command line every program on the library shares, around the shell's
-// frame loop. It picks the backend, opens the window as the player's settings say, and
-// on request replays a key script, records one, saves screenshots, captures the sound
-// and stops after a number of passes, so a program can be played, tested and shown
-// without code of its own:
-//
-//   NAME [--fullscreen | --windowed] [--scale N] [--record FILE] [own options]
-//   NAME --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]... [--audio FILE.wav]
-//        [--trace FILE] [own options]
-//   NAME --help | --version
-//
-// The options that script a run need the headless backend: --headless, or
-// REEF_PLATFORM=headless in the environment. File names are taken from the folder the
-// program was started in, even if it changes folder before its first pass.
 #pragma once
 
 #include <cstdio>

@@ -1,6 +1,3 @@
-// The shell: the process's main window, its frame loop and the three hooks a program
-// built on the library provides. Most programs start it through the runner
-// (shell/runner.h), which adds the command line every program shares.
 #pragma once
 
 #include <cstdint>
