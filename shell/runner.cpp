@@ -17,10 +17,10 @@
 #include <reef/shell/shell.h>
 #include <reef/shell/version.h>
 
+#include "platform/core/audio_capture.h"
+#include "platform/core/input.h"
 #include "platform/core/platform.h"
 #include "platform/core/png_writer.h"
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_input.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
 
@@ -82,11 +82,7 @@ void before_pass(long pass)
 {
     while (run.next_event < run.script.size() && run.script[run.next_event].pass <= pass) {
         const KeyEvent& event = run.script[run.next_event++];
-        if (event.down) {
-            platform::headless::press_key(event.scan_code);
-        } else {
-            platform::headless::release_key(event.scan_code);
-        }
+        platform::input_push_key(event.scan_code, event.down);
     }
 }
 
@@ -365,7 +361,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         close_session(run);
         return 1;
     }
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_start(options.audio_file.c_str())) {
+    if (!options.audio_file.empty() && !platform::audio_capture_start(options.audio_file.c_str())) {
         close_session(run);
         platform::platform_shutdown();
         return bad_option(program, "cannot write " + options.audio_file);
@@ -378,7 +374,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     shell_observer = ShellObserver{nullptr, nullptr};
     run.program = nullptr;
     close_session(run);
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_stop()) {
+    if (!options.audio_file.empty() && !platform::audio_capture_stop()) {
         std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());
     }
     platform::platform_shutdown();

@@ -44,6 +44,7 @@ struct SoundBuffer {
 namespace {
 
 constexpr int max_sources = 4;
+constexpr int max_taps = 4;
 constexpr int32_t unity_gain = 32768;
 
 std::mutex mix_mutex;
@@ -62,6 +63,13 @@ struct Source {
 };
 Source sources[max_sources] = {};
 int source_count = 0;
+struct Tap {
+    MixerTap hear;
+    void* context;
+};
+Tap taps[max_taps] = {};
+int tap_count = 0;
+const int16_t silence[mixer_chunk_frames * 2] = {};
 int32_t mix[mixer_chunk_frames * 2] = {};
 float music_left[mixer_chunk_frames] = {};
 float music_right[mixer_chunk_frames] = {};
@@ -172,6 +180,14 @@ void mix_chunk(int16_t* out, int frames)
     }
 }
 
+// The taps hear what the output takes; the caller holds the lock.
+void feed_taps(const int16_t* samples, int frames)
+{
+    for (int t = 0; t < tap_count; ++t) {
+        taps[t].hear(taps[t].context, samples, frames);
+    }
+}
+
 // Takes the buffer out of the mix; the caller holds the lock.
 void unlist_voice(SoundBuffer* buffer)
 {
@@ -217,6 +233,8 @@ SoundBuffer* new_buffer(AudioDevice* device, std::shared_ptr<std::vector<uint8_t
 
 void mixer_render(int16_t* out, int frames)
 {
+    const int16_t* const start = out;
+    const int total = frames;
     while (frames > 0) {
         const int n = std::min(frames, mixer_chunk_frames);
         {
@@ -227,6 +245,27 @@ void mixer_render(int16_t* out, int frames)
         out += 2 * n;
         frames -= n;
     }
+    // The taps hear the whole pull at once, as the output takes it.
+    std::lock_guard<std::mutex> lock(mix_mutex);
+    if (total > 0) {
+        feed_taps(start, total);
+    }
+}
+
+void mixer_pass_silence(int frames)
+{
+    std::lock_guard<std::mutex> lock(mix_mutex);
+    while (frames > 0 && tap_count > 0) {
+        const int n = std::min(frames, mixer_chunk_frames);
+        feed_taps(silence, n);
+        frames -= n;
+    }
+}
+
+bool mixer_has_taps()
+{
+    std::lock_guard<std::mutex> lock(mix_mutex);
+    return tap_count > 0;
 }
 
 uint64_t mixer_frames_rendered()
@@ -281,6 +320,27 @@ void mixer_remove_source(void* context)
     for (int i = 0; i < source_count; ++i) {
         if (sources[i].context == context) {
             sources[i] = sources[--source_count];
+            return;
+        }
+    }
+}
+
+bool mixer_add_tap(MixerTap hear, void* context)
+{
+    std::lock_guard<std::mutex> lock(mix_mutex);
+    if (hear == nullptr || tap_count == max_taps) {
+        return false;
+    }
+    taps[tap_count++] = Tap{hear, context};
+    return true;
+}
+
+void mixer_remove_tap(void* context)
+{
+    std::lock_guard<std::mutex> lock(mix_mutex);
+    for (int i = 0; i < tap_count; ++i) {
+        if (taps[i].context == context) {
+            taps[i] = taps[--tap_count];
             return;
         }
     }

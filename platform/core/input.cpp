@@ -334,6 +334,15 @@ void input_key(int scan_code, bool down)
     set_holder(scan_code, holder_keyboard, down);
 }
 
+bool input_push_key(int scan_code, bool down)
+{
+    if (scan_code < 1 || scan_code > 255) {
+        return false;
+    }
+    input_key(scan_code, down);
+    return true;
+}
+
 void input_key_withdraw(int scan_code)
 {
     if (scan_code > 0 && scan_code < 256) {

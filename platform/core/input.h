@@ -148,6 +148,14 @@ void device_release(InputDevice* device);
 
 // --- Keys outside the devices -------------------------------------------------
 
+/// Pushes a key into the input service as if the player pressed it or let it go, on
+/// whichever backend runs: every reader sees it as it would a key of the keyboard. Key
+/// scripts drive a program this way.
+/// @param scan_code The key's scan code, 1–255.
+/// @param down True: pressed; false: let go.
+/// @return False for a scan code out of range (nothing changes).
+bool input_push_key(int scan_code, bool down);
+
 /// Whether a key is held, or was pressed since the previous read of this code, read from
 /// the same key state as the keyboard device, without needing one: `virtual_key_held(27)`
 /// is Escape. A read takes the presses of the keys answering to this code only, so a tap
