@@ -35,24 +35,39 @@ install(EXPORT ReefTargets NAMESPACE reef:: FILE ReefTargets.cmake DESTINATION $
 install(FILES ${PROJECT_BINARY_DIR}/package/ReefConfig.cmake ${PROJECT_BINARY_DIR}/package/ReefConfigVersion.cmake
   DESTINATION ${reef_cmake_dir} COMPONENT dev)
 
-# reef.pc finds its prefix from where it lies, so the install can move. Static
-# libraries need the system libraries on every link, so they are required outright
-# (plain `pkg-config --libs reef` links); shared ones only for `pkg-config --static`.
+# reef.pc finds its prefix from where it lies, so the install can move. It names the
+# system libraries under Reef by their link flags rather than requiring their packages:
+# pkg-config hands out the Cflags of every package required, privately or not, and
+# FluidSynth's (GLib's include folders, -D_XOPEN_SOURCE=600) must not reach a program's
+# compiles. Static libraries need the system libraries on every link, so their flags
+# are in Libs, and `pkg-config --libs reef` and `pkg-config --static --libs reef` both
+# link; shared ones carry them, so only --static asks for them. (A link against the
+# system libraries' own static archives takes their packages' flags as well.)
 file(RELATIVE_PATH REEF_PC_PREFIX_FROM_PCFILEDIR ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" REEF_PC_PREFIX_FROM_PCFILEDIR "${REEF_PC_PREFIX_FROM_PCFILEDIR}")
+pkg_check_modules(REEF_LIBPNG QUIET libpng)
+if(NOT REEF_LIBPNG_FOUND)
+  set(REEF_LIBPNG_LDFLAGS -lpng)
+endif()
+# The system libraries' link flags on one line, without the compiler's own library
+# folders, which go without saying.
+set(reef_pc_system_libs "")
+foreach(module REEF_SDL2 REEF_FREETYPE REEF_FLUIDSYNTH REEF_LIBPNG)
+  foreach(flag ${${module}_LDFLAGS})
+    string(REGEX REPLACE "^-L" "" folder "${flag}")
+    if(NOT (flag MATCHES "^-L" AND folder IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES))
+      list(APPEND reef_pc_system_libs "${flag}")
+    endif()
+  endforeach()
+endforeach()
+list(APPEND reef_pc_system_libs ${CMAKE_THREAD_LIBS_INIT})
+list(JOIN reef_pc_system_libs " " reef_pc_system_libs)
 if(REEF_STATIC)
-  set(REEF_PC_REQUIRES "Requires")
-  set(REEF_PC_LIBS " ${CMAKE_THREAD_LIBS_INIT}")
+  set(REEF_PC_LIBS " ${reef_pc_system_libs}")
   set(REEF_PC_LIBS_PRIVATE "")
 else()
-  set(REEF_PC_REQUIRES "Requires.private")
   set(REEF_PC_LIBS "")
-  set(REEF_PC_LIBS_PRIVATE "Libs.private: ${CMAKE_THREAD_LIBS_INIT}")
-endif()
-# Threads need no flag of their own where the C library has them.
-if(NOT CMAKE_THREAD_LIBS_INIT)
-  set(REEF_PC_LIBS "")
-  set(REEF_PC_LIBS_PRIVATE "")
+  set(REEF_PC_LIBS_PRIVATE "Libs.private: ${reef_pc_system_libs}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/reef.pc.in ${PROJECT_BINARY_DIR}/package/reef.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/reef.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
