@@ -57,7 +57,13 @@ struct Bmp {
     uint32_t compression = 0;    // 0 plain, 1 RLE8, 3 bit fields
     bool size_image_zero = false;
     bool offset_zero = false;
+    uint32_t gap = 0;            // bytes between the colour table and the pixels
     Bytes coded;                 // the pixel block of an RLE8 picture
+    struct Patch {
+        size_t at;
+        uint32_t value;
+    };
+    std::vector<Patch> junk;     // header fields overwritten afterwards with values that do not fit
 
     Bytes bytes() const
     {
@@ -88,7 +94,12 @@ struct Bmp {
         }
         file.zero_size_image = size_image_zero;
         file.zero_offset = offset_zero;
-        return file.bytes();
+        file.gap = gap;
+        Bytes out = file.bytes();
+        for (const Patch& patch : junk) {
+            reef_testing::set_le(out, patch.at, patch.value, 4);
+        }
+        return out;
     }
 };
 
@@ -123,6 +134,26 @@ void write_bitmaps(const std::string& dir)
         {"plain_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; }},
         {"padded_size_zero_24bit", [](Bmp& b) { b.bits = 24; b.width = 3; b.size_image_zero = true; }},
         {"top_down_header124_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; b.height = -2; b.info_size = 124; }},
+        // Header fields that do not fit the file, over pictures that are fine (offsets:
+        // 10 the pixel offset, 14 the header size, 46 the colour count).
+        {"gap_8bit", [](Bmp& b) { b.gap = 8; }},
+        {"offset_past_end_8bit", [](Bmp& b) { b.junk = {{10, 0xFFFFFFFFu}}; }},
+        {"offset_inside_headers_8bit", [](Bmp& b) { b.junk = {{10, 20}}; }},
+        {"header_size_zero_8bit", [](Bmp& b) { b.junk = {{14, 0}}; }},
+        {"header_size_unknown_8bit", [](Bmp& b) { b.junk = {{14, 41}}; }},
+        {"count_16_full_table_8bit", [](Bmp& b) { b.junk = {{46, 16}}; }},
+        {"count_300_8bit", [](Bmp& b) { b.junk = {{46, 300}}; }},
+        {"count_0_short_table_8bit", [](Bmp& b) { b.colours = 16; b.junk = {{46, 0}}; }},
+        {"every_field_junk_8bit", [](Bmp& b) { b.junk = {{10, 0xFFFFFFFFu}, {14, 0}, {46, 0xFFFFFFFFu}}; }},
+        {"rle8_offset_past_end",
+         [](Bmp& b) {
+             b.width = 12;
+             b.compression = 1;
+             b.coded = rle_codes;
+             b.junk = {{10, 0xFFFFFFFFu}};
+         }},
+        {"bitfields_offset_inside_masks_16bit", [](Bmp& b) { b.bits = 16; b.compression = 3; b.junk = {{10, 60}}; }},
+        {"header_size_zero_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; b.junk = {{14, 0}}; }},
     };
     for (const Variant& variant : variants) {
         Bmp bmp;
