@@ -54,8 +54,8 @@ std::string last_line(const std::string& text)
 }
 
 struct Outcome {
-    bool finished = false;   // exited by itself, not stopped by the deadline
-    int status = -1;         // its exit status when it finished
+    bool finished = false;   // ended by itself, not stopped at the deadline
+    int status = -1;         // its exit status; -1 when it never ran or a signal ended it
     std::string output;      // standard output
     std::string complaint;   // standard error
 };
@@ -64,28 +64,36 @@ struct Outcome {
 Outcome run_xdotool(const std::string& arguments)
 {
     Outcome outcome;
-    char complaint_file[] = "/tmp/xtest_xdotool.XXXXXX";
-    const int complaint_fd = mkstemp(complaint_file);
+    const char* temporary = std::getenv("TMPDIR");
+    std::string name = std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
+                       "/xtest_xdotool.XXXXXX";
+    const int complaint_fd = mkstemp(&name[0]);
     if (complaint_fd < 0) {
-        outcome.complaint = "no room for xdotool's complaints in /tmp";
+        outcome.finished = true;
+        outcome.complaint = "no room for its complaints in " + name;
         return outcome;
     }
     close(complaint_fd);
-    const std::string command = "timeout -k 5 " + std::to_string(patience.count()) + " xdotool " + arguments +
-                                " 2>" + complaint_file;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[256] = {};
-        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
-            outcome.output += chunk;
-        }
-        const int status = pclose(pipe);
-        // timeout(1) answers 124 when it had to stop the command.
-        outcome.finished = WIFEXITED(status) && WEXITSTATUS(status) != 124;
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command =
+        "timeout -k 5 " + std::to_string(patience.count()) + " xdotool " + arguments + " 2>'" + name + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        outcome.finished = true;
+        outcome.complaint = "it could not be started";
+        unlink(name.c_str());
+        return outcome;
     }
-    std::ifstream complaint(complaint_file);
+    char chunk[256] = {};
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
+        outcome.output += chunk;
+    }
+    const int status = pclose(pipe);
+    // timeout(1) answers 124 when it had to stop the command.
+    outcome.finished = !WIFEXITED(status) || WEXITSTATUS(status) != 124;
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream complaint(name);
     outcome.complaint.assign(std::istreambuf_iterator<char>(complaint), std::istreambuf_iterator<char>());
-    unlink(complaint_file);
+    unlink(name.c_str());
     trim_end(outcome.output);
     trim_end(outcome.complaint);
     return outcome;
@@ -96,7 +104,7 @@ std::string said(const Outcome& outcome)
     if (!outcome.finished) {
         return "no answer within " + std::to_string(patience.count()) + " s";
     }
-    std::string text = "exit status " + std::to_string(outcome.status);
+    std::string text = outcome.status >= 0 ? "exit status " + std::to_string(outcome.status) : "no exit status";
     if (!outcome.complaint.empty()) {
         text += ": " + outcome.complaint;
     }
@@ -129,7 +137,7 @@ bool wait_until(const std::function<bool()>& ready, const Between& between, std:
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            return ready();
+            return false;
         }
         between();
     }

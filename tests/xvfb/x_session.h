@@ -30,7 +30,7 @@ using Between = std::function<void()>;
 void pause_briefly();
 
 // Waits until `ready` holds, running `between` before each new look; false if `limit`
-// passes first. `ready` is asked once more at the deadline.
+// passes first.
 bool wait_until(const std::function<bool()>& ready, const Between& between = pause_briefly,
                 std::chrono::milliseconds limit = patience);
 
