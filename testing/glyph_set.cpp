@@ -13,10 +13,11 @@ platform::GlyphSet empty_glyph_set(int ascent, int line_height)
 platform::Glyph patterned_glyph(int left, int top, int width, int height, int advance)
 {
     platform::Glyph glyph{true, left, top, width, height, advance, {}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            glyph.mask.push_back((x + y) % 3 == 0 ? 1 : 0);
-        }
+    glyph.mask.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < glyph.mask.size(); ++i) {
+        const size_t x = i % static_cast<size_t>(width);
+        const size_t y = i / static_cast<size_t>(width);
+        glyph.mask[i] = (x + y) % 3 == 0 ? 1 : 0;
     }
     return glyph;
 }
