@@ -90,8 +90,9 @@ int read_keys(const char* path, const uint8_t* data, size_t size);
 // Points the text service at the file, as the browser build's font does with its glyph
 // file, and when the glyphs read draws every character with them onto a small surface,
 // at positions across and past its edges, in both background modes; then goes back to
-// the service's own font. The programs that link this run build the browser's font in
-// (platform/web/web_font.cpp). The result is 1 when the glyphs read, else 0.
+// the service's own font. A program that runs it builds the browser's font in
+// (platform/web/web_font.cpp): FreeType's font reads no glyph file. The result is 1
+// when the glyphs read, else 0.
 int read_glyphs(const char* path, const uint8_t* data, size_t size);
 
 } // namespace reef_testing
