@@ -4,7 +4,6 @@
 // case its names are written in, up to the last pass a script can name.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "shell/runner.h"
 #include "shell/shell.h"
 #include "testing/files.h"
+#include "testing/key_script_file.h"
 
 namespace {
 
@@ -159,18 +159,6 @@ TEST(KeyScriptRun, EqualPassesApplyInOrderAndTheLastPassIsTaken)
     }
 }
 
-// A name in the case the n-th key gets: lower, upper or capitalised.
-std::string in_some_case(const char* name, int n)
-{
-    std::string out = name;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        const bool upper = n % 3 == 1 || (n % 3 == 2 && i == 0);
-        out[i] = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
-    }
-    return out;
-}
-
 // Every key of the table by its name, in lower, upper and mixed case, with down and up
 // in any case too: each is held at its own pass, alone (with the key sharing its scan
 // code), and let go at the next.
@@ -179,13 +167,14 @@ TEST(KeyScriptRun, EveryKeyOfTheTableIsTakenByNameInAnyCase)
     int count = 0;
     const platform::KeyInfo* keys = platform::key_table(count);
     ASSERT_GT(count, 100);
-    std::string script;
+    reef_testing::KeyScriptText script;
+    script.separator = "\t ";
     for (int i = 0; i < count; ++i) {
-        const std::string name = in_some_case(keys[i].name, i);
-        script += std::to_string(2 * i + 1) + " " + name + (i % 2 == 0 ? " down\n" : " DOWN\n");
-        script += std::to_string(2 * i + 2) + "\t" + name + (i % 2 == 0 ? " Up\n" : " up\n");
+        const std::string name = reef_testing::key_name_in_case(keys[i].name, i);
+        script.change(2 * i + 1, name, i % 2 == 0 ? "down" : "DOWN");
+        script.change(2 * i + 2, name, i % 2 == 0 ? "Up" : "up");
     }
-    const Outcome outcome = run_script(script, 2 * count + 1);
+    const Outcome outcome = run_script(script.text(), 2 * count + 1);
     ASSERT_EQ(0, outcome.status) << outcome.stderr_text;
     ASSERT_EQ(static_cast<size_t>(2 * count + 1), held_by_pass.size());
     for (int i = 0; i < count; ++i) {
