@@ -333,7 +333,7 @@ void frame(int frame_number)
 
 void leave()
 {
-    // The parents release the frames and sequences; the clones only forget them.
+    // Whichever of a parent and its clones goes last releases the frames they share.
     for (BOB_TYP& f : fish) {
         Destroy_BOB(&f);
     }

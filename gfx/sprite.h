@@ -100,16 +100,17 @@ struct BOB_TYP {
 int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags = 0,
                uint16_t color_key_value = 0, int bpp = 8);
 /// Copies a sprite into another record, marked #BOB_CLONE, that shares its frames and
-/// sequences: position, velocity, flags and animation are the clone's own. Load the
-/// sequences before cloning, and do not draw or animate a clone once its parent is
-/// destroyed.
+/// sequences: position, velocity, flags and animation are the clone's own. Frames loaded
+/// into either later show in both; a sequence either loads later is its own. The shared
+/// frames and sequences last until the last of the sprites that share them is destroyed,
+/// in any order.
 /// @param source The sprite to copy.
-/// @param dest The record to fill.
+/// @param dest The record to fill: empty or destroyed (what it held is not released).
 /// @return 1, or 0 when a pointer is null or both are the same record.
 int Clone_BOB(BOB_TYP* source, BOB_TYP* dest);
-/// Releases a sprite's frames and sequences (a clone only forgets its parent's) and
-/// clears their references, so destroying a record twice is harmless. Call before
-/// DDraw_Shutdown().
+/// Releases a sprite's frames and sequences, except those a parent or clone still
+/// shares, and clears their references, so destroying a record twice is harmless. Call
+/// before DDraw_Shutdown().
 /// @param bob The sprite.
 /// @return 1, or 0 when `bob` is null.
 int Destroy_BOB(BOB_TYP* bob);
@@ -163,7 +164,7 @@ int Load_Frame_BOB(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int
 ///         16-bit, the frames are 8-bit, or the frame cannot be locked.
 int Load_Frame_BOB16(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode);
 /// Stores an animation sequence: a copy of the frame indices, ended by -1. A sequence the
-/// sprite held in that slot is replaced.
+/// sprite held in that slot is replaced (a parent or clone that shares it keeps it).
 /// @param bob The sprite.
 /// @param anim_index The slot, 0 to #MAX_BOB_ANIMATIONS - 1.
 /// @param num_frames Entries in `sequence`.
