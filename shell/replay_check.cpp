@@ -5,7 +5,8 @@
 //               [--frames N] [--work DIR] [--name NAME] [--accept] [-- PROGRAM'S OWN OPTIONS]
 //
 // The run's own trace and screenshots are written into DIR (default: the current
-// folder), the golden files are only read, unless they are accepted.
+// folder); the golden files are only read, unless they are accepted.
+//
 // The golden screenshot of pass P lies beside the golden trace, named after it:
 // round.jsonl and round-120.png. On a difference the run's own file is written beside
 // its golden with .got before the extension (round.got.jsonl, round-120.got.png), and
