@@ -237,9 +237,10 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
 // The falling sprites start at x = Random_Int() % 600 from the library's unseeded
 // generator: nuke barrels 583, 286, 177, oil barrels 115, 593, 535, bubble 586, token
 // 492; the next respawns take 249, 421, ... Each test checks the positions it relies on.
-// The library's sequence (1804289383, 846930886, ...) is the same wherever the game is
-// built, so these numbers are hard-coded; a game that drew from its C library's rand()
-// instead would place its sprites elsewhere in the browser, and these checks say so.
+// The library's sequence (1804289383, 846930886, ...) is the same on every platform, so
+// these numbers are hard-coded. Here it is also what the C library's rand() gives, but
+// the browser's rand() differs; test_game_rules checks that the game draws from the
+// library.
 const char* const library_sequence = "expected from the library's unseeded Random_Int() sequence";
 
 void expect_start_positions(const GameRun& run)
