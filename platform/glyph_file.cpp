@@ -2,6 +2,7 @@
 // machine reads the same everywhere; reading checks every size before it is used.
 #include "platform/glyph_file.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -95,6 +96,24 @@ bool glyph_file_decode(const uint8_t* bytes, size_t size, GlyphSet& set)
     }
     set = std::move(read);
     return true;
+}
+
+bool glyph_file_read(const char* path, GlyphSet& set)
+{
+    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        return false;
+    }
+    // One byte past the longest glyph file is enough to know a file is not one.
+    std::vector<uint8_t> bytes;
+    uint8_t block[16384];
+    size_t got = 0;
+    while (bytes.size() <= glyph_file_largest && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read && bytes.size() <= glyph_file_largest && glyph_file_decode(bytes.data(), bytes.size(), set);
 }
 
 } // namespace platform

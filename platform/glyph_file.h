@@ -18,8 +18,15 @@ struct GlyphSet {
     std::vector<Glyph> glyphs;  // 256, indexed by character code
 };
 
+// The longest glyph file there is: every glyph 256 x 256.
+constexpr size_t glyph_file_largest = 10 + 256 * (10 + 256 * 256);
+
 std::vector<uint8_t> glyph_file_encode(const GlyphSet& set);
 // False for anything but a whole, well-formed glyph file (glyphs of at most 256 x 256).
 bool glyph_file_decode(const uint8_t* bytes, size_t size, GlyphSet& set);
+// Reads and decodes the file at `path` (the browser build's font reads its glyphs this
+// way); false when it cannot be read, is longer than any glyph file, or is not one.
+// `set` is changed only by a file that reads.
+bool glyph_file_read(const char* path, GlyphSet& set);
 
 } // namespace platform

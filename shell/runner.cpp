@@ -8,8 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,15 +264,11 @@ const char* backend_for(const RunOptions& options)
 std::string open_session(Run& session)
 {
     const RunOptions& options = session.options;
+    // The whole script is read and checked here, before the program's first pass: a bad
+    // line ends the run before anything is played.
     if (!options.keys_file.empty()) {
-        std::ifstream file(options.keys_file);
-        if (!file) {
-            return "cannot read the key script " + options.keys_file;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!parse_key_script(text.str(), options.keys_file, session.script, error)) {
+        if (!read_key_script(options.keys_file, session.script, error)) {
             return error;
         }
     }

@@ -100,10 +100,11 @@ bool shell_trace_latest(std::FILE* out);
 /// The backend is the headless one with `--headless`, else the one `REEF_PLATFORM` names
 /// (`sdl` or `headless`), else the build's window backend (`sdl`; `web` in the
 /// browser build). Returns without running the program after
-/// `--help` or `--version` (0), for a bad option or a file that cannot be read or
-/// written (2, after a message on stderr), when ShellProgram::start returns non-zero
-/// (its value), and when the backend cannot start (1, after "NAME: no display could be
-/// opened (try --headless)" on stderr).
+/// `--help` or `--version` (0), for a bad option, a file that cannot be read or
+/// written, or a key script with a bad line (2, after a message on stderr naming the
+/// file and line; the whole script is read before Game_Init() runs), when
+/// ShellProgram::start returns non-zero (its value), and when the backend cannot start
+/// (1, after "NAME: no display could be opened (try --headless)" on stderr).
 /// @param argc The argument count `main` received.
 /// @param argv The arguments `main` received; argv[0] is skipped.
 /// @param program The program's record; it must outlive the call.

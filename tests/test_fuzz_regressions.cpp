@@ -191,4 +191,30 @@ TEST_F(MidiRegressions, EveryInputIsReadOrRefusedAndASongThatLoadsEnds)
     });
 }
 
+TEST(SettingsRegressions, EveryInputIsReadOrRefusedAndWritesBackTheSame)
+{
+    for_each_input("settings", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_settings(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
+    });
+}
+
+TEST(KeyScriptRegressions, EveryInputIsReadOrRefusedAndItsRecordingPlaysTheSame)
+{
+    ASSERT_TRUE(reef_testing::start_keys());
+    for_each_input("keys", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_keys(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
+    });
+}
+
+// Glyph files are read through the browser's font, built into this program natively.
+using GlyphRegressions = reef_testing::DisplayFixture;
+
+TEST_F(GlyphRegressions, EveryInputIsReadOrRefusedAndDrawsSafely)
+{
+    ASSERT_TRUE(reef_testing::start_display());
+    for_each_input("glyphs", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_glyphs(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
+    });
+}
+
 } // namespace

@@ -34,15 +34,17 @@ std::string data_with(const std::string& name, const std::vector<Box>& obstacles
     return dir;
 }
 
-// Key script lines holding `keys` down from pass `from` for `frames` passes.
+// Key script lines holding `keys` down from pass `from` for `frames` passes: the presses,
+// then the releases, as passes in a script never go backwards.
 std::string hold(long from, long frames, const std::vector<std::string>& keys)
 {
-    std::string script;
+    std::string presses;
+    std::string releases;
     for (const std::string& key : keys) {
-        script += std::to_string(from) + " " + key + " down\n";
-        script += std::to_string(from + frames) + " " + key + " up\n";
+        presses += std::to_string(from) + " " + key + " down\n";
+        releases += std::to_string(from + frames) + " " + key + " up\n";
     }
-    return script;
+    return presses + releases;
 }
 
 // The game run on data of its own with the given obstacles; the data folder and the
