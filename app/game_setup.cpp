@@ -1,6 +1,5 @@
 // Bringing the game up and down: libraries in a fixed order, every asset loaded once.
 #include <cstdio>
-#include <cstdlib>
 
 #include <reef/input/input.h>
 #include <reef/shell/shell.h>
@@ -52,7 +51,7 @@ void load_picture(BITMAP_IMAGE_TYP& picture, const char* filename)
 
 void place_at_top(BOB_TYP& bob)
 {
-    Set_Pos_BOB(&bob, std::rand() % 600, -20);
+    Set_Pos_BOB(&bob, Random_Int() % 600, -20);
 }
 
 // A falling sprite with its frames cut from the cells of the sheet in `filename`, and,

@@ -1,7 +1,8 @@
 # What cmake --install puts where (GNU folders under the prefix):
 #
 #   component dev   the libraries (lib/), their headers (include/reef/, in the folders
-#                   the tree has), the CMake package (lib/cmake/Reef), reef.pc, and in
+#                   the tree has), the CMake package (lib/cmake/Reef) with the replay
+#                   tests' function and its program (libexec/reef), reef.pc, and in
 #                   share/doc/libreef-dev the API reference (html/), the copyright file,
 #                   the changelog and the notices of what others wrote (licenses/)
 #   component game  bin/reefdiver, its data (share/reefdiver), its icons, launcher entry,
@@ -35,8 +36,13 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ReefConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/ReefConfig.cmake INSTALL_DESTINATION ${reef_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/ReefConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+# The replay tests' comparing program, a tool rather than a command: in libexec.
+if(TARGET reef_replay)
+  install(TARGETS reef_replay EXPORT ReefTargets RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/reef COMPONENT dev)
+endif()
 install(EXPORT ReefTargets NAMESPACE reef:: FILE ReefTargets.cmake DESTINATION ${reef_cmake_dir} COMPONENT dev)
 install(FILES ${PROJECT_BINARY_DIR}/package/ReefConfig.cmake ${PROJECT_BINARY_DIR}/package/ReefConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/ReefReplay.cmake
   DESTINATION ${reef_cmake_dir} COMPONENT dev)
 
 # reef.pc finds its prefix from where it lies, so the install can move. It names the

@@ -4,6 +4,7 @@
 #include <reef/gfx/display.h>
 #include <reef/gfx/error_log.h>
 #include <reef/gfx/palette.h>
+#include <reef/gfx/random.h>
 #include <reef/gfx/raster.h>
 #include <reef/gfx/sprite.h>
 #include <reef/gfx/text.h>
@@ -26,6 +27,7 @@
 /// | `<reef/gfx/text.h>` | @ref text_clock "text and the frame clock" |
 /// | `<reef/gfx/raster.h>` | @ref raster "raster primitives and geometry" |
 /// | `<reef/gfx/transitions.h>` | @ref transitions "screen transitions" |
+/// | `<reef/gfx/random.h>` | @ref random "random numbers" |
 /// | `<reef/gfx/error_log.h>` | @ref error_log "the error log" |
 ///
 /// Conventions:

@@ -35,8 +35,9 @@ constexpr int TRANSITION_TINT_GREEN = 8;
 /// second) and leave it at its final colours: restore the picture's own with
 /// Set_Palette(). The wipes draw lines of colour 0 one step every 12 ms (1.4 to 1.9 s),
 /// cut to the clip rectangle, and the dissolve sets four times as many pixels as the
-/// screen has, chosen with `rand()`, to 0; these three draw into the memory given, so
-/// pass the locked primary surface (DDraw_Lock_Primary_Surface()) to watch them.
+/// screen has, chosen with Random_Int() (x, then y, for each), to 0; these three draw
+/// into the memory given, so pass the locked primary surface (DDraw_Lock_Primary_Surface())
+/// to watch them.
 /// Headless, the steps take virtual time only.
 /// @param effect One of the `TRANSITION_...` numbers; any other does nothing.
 /// @param vbuffer Locked memory for the wipes and the dissolve (8- or 16-bit, as the

@@ -140,6 +140,17 @@ int Game_Shutdown(void*, int)
     return 1;
 }
 
+namespace {
+
+// One line of the game's state after each pass, for --trace and the replay test.
+void write_trace(std::FILE* out, long pass)
+{
+    std::fprintf(out, "{\"pass\":%ld,\"diver\":{\"x\":%d,\"y\":%d},\"score\":%d,\"pearl\":%d}\n", pass,
+                 static_cast<int>(diver.x), static_cast<int>(diver.y), score, spot);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     ShellProgram program{};
@@ -148,5 +159,6 @@ int main(int argc, char** argv)
     program.title = "Minigame";
     program.help = "Steer the diver with the arrow keys and catch the pearls; Escape quits.";
     program.start = find_data;
+    program.trace = write_trace;
     return shell_run(argc, argv, program);
 }
