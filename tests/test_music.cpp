@@ -247,7 +247,7 @@ TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)
         EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(bad)) << bad;
         EXPECT_EQ(0, DMusic_Play(bad)) << bad;
         EXPECT_EQ(0, DMusic_Stop(bad)) << bad;
-        EXPECT_EQ(1, DMusic_Delete_MIDI(bad)) << bad;
+        EXPECT_EQ(0, DMusic_Delete_MIDI(bad)) << bad;
     }
     EXPECT_EQ(id, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(id));
