@@ -10,6 +10,7 @@
 
 #include "platform/core/diagnostics.h"
 #include "platform/core/input.h"
+#include "platform/core/keys.h"
 #include "platform/core/platform.h"
 #include "platform/core/window.h"
 
@@ -26,6 +27,11 @@ int Shell_Key_Held(int virtual_key)
 {
     if (virtual_key < 1 || virtual_key > 255) {
         platform::diagnose("Shell_Key_Held", "%d is no virtual-key code (1 to 255)", virtual_key);
+        return 0;
+    }
+    // A code no key has can never be held: most often a small letter ('a' for VK_A).
+    if (platform::key_by_virtual_key(virtual_key) == nullptr) {
+        platform::diagnose("Shell_Key_Held", "no key has the virtual-key code %d (the VK_ constants name them)", virtual_key);
         return 0;
     }
     return platform::virtual_key_held(virtual_key) ? 1 : 0;
@@ -47,7 +53,11 @@ const char* Shell_Base_Path()
         const std::string path(exe, static_cast<size_t>(length));
         return path.substr(0, path.rfind('/') + 1);
     }();
-    return folder.empty() ? nullptr : folder.c_str();
+    if (folder.empty()) {
+        platform::diagnose("Shell_Base_Path", "the system does not tell where the program lies");
+        return nullptr;
+    }
+    return folder.c_str();
 }
 
 const char* Shell_Backend_Name()
