@@ -275,6 +275,21 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
     EXPECT_EQ(-1, DSound_Load_WAV(".", all_controls));
 }
 
+// 16 MB of samples is the most a sound holds: that loads whole, and a byte more is
+// named as too large, as every reader names a file larger than it takes.
+TEST_F(SoundTest, TheLargestSoundLoadsAndOneByteMoreIsTooLarge)
+{
+    const uint32_t most = platform::sound_max_buffer_bytes;
+    const int id = load("largest.wav", wave_file(Bytes(most, 200)));
+    ASSERT_EQ(0, id);
+    EXPECT_EQ(static_cast<int>(most), sound_fx[id].size);
+    EXPECT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+
+    EXPECT_EQ(-1, load("larger.wav", wave_file(Bytes(most + 1, 200))));
+    EXPECT_STREQ("DSound_Load_WAV: larger.wav: File too large (more than 16 MB of samples)", Reef_Get_Error());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[1].state);
+}
+
 TEST_F(SoundTest, ASoundPlaysOnceAndRestartsFromItsBeginning)
 {
     const int id = load("halves.wav", wave_file(two_halves()));
