@@ -149,35 +149,6 @@ void DInput_Release_Mouse();
 void DInput_Release_Joystick();
 
 // ============================================================================
-// Virtual-key codes (for Shell_Key_Held)
-// ============================================================================
-
-/// @cond
-// The virtual key of each key of the list, by its DIK_ name, for the VK_ constants.
-namespace reef_key_list {
-#define REEF_VIRTUAL_KEY_OF(name, scan_code, usb_usage, virtual_key, script_name, description) \
-    constexpr int virtual_key_of_##name = virtual_key;
-#define REEF_NO_VIRTUAL_KEY_OF(scan_code, usb_usage, virtual_key, script_name, description)
-REEF_KEYS(REEF_VIRTUAL_KEY_OF, REEF_NO_VIRTUAL_KEY_OF)
-#undef REEF_VIRTUAL_KEY_OF
-#undef REEF_NO_VIRTUAL_KEY_OF
-} // namespace reef_key_list
-/// @endcond
-
-/// @name Virtual-key codes
-/// What Shell_Key_Held() asks about: `Shell_Key_Held(VK_LEFT)`. A code stands for every
-/// key that has it (#VK_SHIFT is either Shift); letters and digits are their capital
-/// ASCII codes (#VK_A is 'A'). They come from the key list, <reef/platform/key_list.h>.
-/// @{
-
-/// Declares `VK_<name>` as the virtual key of the key `DIK_<key>`, with its description.
-#define REEF_VK_CONSTANT(name, key, description) \
-    constexpr int VK_##name = reef_key_list::virtual_key_of_##key; description
-REEF_VIRTUAL_KEYS(REEF_VK_CONSTANT)
-#undef REEF_VK_CONSTANT
-/// @}
-
-// ============================================================================
 // Keyboard scan codes: indices into keyboard_state (PC set 1, extended keys + 0x80)
 // ============================================================================
 
@@ -195,6 +166,47 @@ REEF_VIRTUAL_KEYS(REEF_VK_CONSTANT)
 REEF_KEYS(REEF_DIK_CONSTANT, REEF_NO_DIK_CONSTANT)
 #undef REEF_DIK_CONSTANT
 #undef REEF_NO_DIK_CONSTANT
+/// @}
+
+// ============================================================================
+// Virtual-key codes (for Shell_Key_Held)
+// ============================================================================
+
+/// @cond
+// The virtual key of each key of the list, by its scan code, for the VK_ constants.
+namespace reef_key_list {
+struct Codes {
+    int scan_code;
+    int virtual_key;
+};
+#define REEF_KEY_CODES(name, scan_code, usb_usage, virtual_key, script_name, description) {scan_code, virtual_key},
+#define REEF_NO_KEY_CODES(scan_code, usb_usage, virtual_key, script_name, description)
+constexpr Codes codes[] = {REEF_KEYS(REEF_KEY_CODES, REEF_NO_KEY_CODES)};
+#undef REEF_KEY_CODES
+#undef REEF_NO_KEY_CODES
+constexpr int virtual_key_of(int scan_code)
+{
+    for (const Codes& key : codes) {
+        if (key.scan_code == scan_code) {
+            return key.virtual_key;
+        }
+    }
+    return 0;
+}
+} // namespace reef_key_list
+/// @endcond
+
+/// @name Virtual-key codes
+/// What Shell_Key_Held() asks about: `Shell_Key_Held(VK_LEFT)`. A code stands for every
+/// key that has it (#VK_SHIFT is either Shift); letters and digits are their capital
+/// ASCII codes (#VK_A is 'A'). They come from the key list, <reef/platform/key_list.h>.
+/// @{
+
+/// Declares `VK_<name>` as the virtual key of the key `DIK_<key>`, with its description.
+#define REEF_VK_CONSTANT(name, key, description) \
+    constexpr int VK_##name = reef_key_list::virtual_key_of(DIK_##key); description
+REEF_VIRTUAL_KEYS(REEF_VK_CONSTANT)
+#undef REEF_VK_CONSTANT
 /// @}
 
 /// @}

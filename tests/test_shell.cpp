@@ -226,7 +226,7 @@ TEST_F(Shell, KeyHeldSeesAHoldWhileItLastsAndATapOnce)
     EXPECT_EQ(0, Shell_Key_Held(VK_SPACE));
 
     platform::headless::press_key(DIK_RIGHT);
-    EXPECT_EQ(1, Shell_Key_Held(39));
+    EXPECT_EQ(1, Shell_Key_Held(VK_RIGHT));
     for (int code : {0, -39, 256, 39 + 256}) {
         EXPECT_EQ(0, Shell_Key_Held(code)) << code;
     }
