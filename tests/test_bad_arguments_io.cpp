@@ -7,13 +7,12 @@
 // cannot take.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -482,19 +481,51 @@ TEST_F(BadArguments, EveryFunctionRefusesWhatItCannotTake)
     platform::window_reset();
 }
 
-// The functions the headers declare, each a line that starts with its result type.
+// The function a header line declares, or "": a line at the left margin that starts
+// with a result type (words, "::", "*" and "&") and names the function before "(".
+std::string declared_name(const std::string& line)
+{
+    if (line.empty() || !(std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_')) {
+        return "";
+    }
+    for (const char* keyword : {"return ", "using ", "constexpr ", "extern ", "struct ", "namespace ", "typedef "}) {
+        if (line.rfind(keyword, 0) == 0) {
+            return "";
+        }
+    }
+    const size_t bracket = line.find('(');
+    if (bracket == std::string::npos) {
+        return "";
+    }
+    size_t start = bracket;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '_')) {
+        --start;
+    }
+    if (start == 0 || start == bracket) {
+        return "";
+    }
+    for (size_t i = 0; i < start; ++i) {
+        const char c = line[i];
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '*' || c == '&' || c == ' ')) {
+            return "";
+        }
+    }
+    const char before = line[start - 1];
+    return before == ' ' || before == '*' || before == '&' ? line.substr(start, bracket - start) : "";
+}
+
+// The functions the four headers declare, read from the source tree.
 std::set<std::string> declared_functions()
 {
-    const std::regex declaration(R"(^(?!return\b|using\b|constexpr\b|extern\b|struct\b|namespace\b|typedef\b)[A-Za-z_][\w:]*(?:[\s*&]+[A-Za-z_][\w:]*)*[\s*&]+([A-Za-z_]\w*)\()");
     std::set<std::string> names;
     for (const char* header : {"input/input.h", "sound/sound.h", "shell/shell.h", "shell/runner.h"}) {
         std::ifstream in(std::string(REEF_SOURCE_DIR) + "/" + header);
         EXPECT_TRUE(in.good()) << header;
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch match;
-            if (std::regex_search(line, match, declaration)) {
-                names.insert(match[1].str());
+            const std::string name = declared_name(line);
+            if (!name.empty()) {
+                names.insert(name);
             }
         }
     }
