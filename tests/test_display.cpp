@@ -199,6 +199,29 @@ TEST_F(DisplayTest, FlipSwapsContentsAndRefusesWhileLocked)
     EXPECT_EQ(1, DDraw_Lock_Back_Surface()[0]);
 }
 
+// A program may take the back buffer from the primary for itself and let go of it
+// again; the display's own back surface must live on (taken twice, to be sure each
+// handle counts once).
+TEST_F(DisplayTest, ReleasingASecondHandleToTheBackBufferLeavesTheDisplaysOwn)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    for (int round = 0; round < 2; ++round) {
+        platform::Surface* again = platform::surface_get_back_buffer(lpddsprimary);
+        ASSERT_EQ(lpddsback, again);
+        platform::surface_release(again);
+    }
+    DDraw_Fill_Surface(lpddsback, 7);
+    const uint8_t* back = DDraw_Lock_Back_Surface();
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(7, back[0]);
+    DDraw_Unlock_Back_Surface();
+    ASSERT_EQ(1, DDraw_Flip());
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(7, shown[479 * primary_lpitch + 639]);
+    DDraw_Unlock_Primary_Surface();
+}
+
 TEST_F(DisplayTest, FullScreenFlipIsAskedAgainWhileTheDeviceRefuses)
 {
     ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));

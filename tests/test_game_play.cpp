@@ -143,12 +143,22 @@ TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
     EXPECT_EQ(40 * 2 - 2 * 2, at(run, 40, "diver.x"));
 }
 
-TEST(GameFlow, BadOptionsAreRefusedClearly)
+TEST(GameFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
 {
-    for (const char* arguments : {"--frames 0", "--frames x", "--shot 3", "--bogus", "--scale 0"}) {
-        const std::string command = std::string(reef_testing::game_program()) + " --headless " + arguments + " 2>bad.err";
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    // `--version` ends a good command line before a window is needed.
+    const Case cases[] = {
+        {"--headless --frames 0", 2}, {"--headless --frames x", 2}, {"--headless --shot 3", 2},
+        {"--headless --bogus", 2},    {"--scale 0", 2},              {"--scale 17", 2},
+        {"--data", 2},                {"--scale 16 --version", 0},   {"--windowed --scale 16 --data . --version", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(reef_testing::game_program()) + " " + c.arguments + " >bad.out 2>bad.err";
         const int status = std::system(command.c_str());
-        EXPECT_EQ(2, WEXITSTATUS(status)) << arguments;
+        EXPECT_EQ(c.status, WEXITSTATUS(status)) << c.arguments;
     }
     const GameRun bad_keys = play_on("badkeys", {}, "3 JUMP down\n", "--frames 5");
     EXPECT_EQ(2, bad_keys.exit_status);

@@ -104,6 +104,40 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(4.0f, bubbleup.yv);
 }
 
+// The song follows the shield: the calm one above the low-shield mark of 3, the tense one
+// at it and below. Each is started once when the shield crosses the mark and then left
+// to play; a song started again every frame would stutter, which the song now playing
+// does not show, so the starts are counted (a start numbers the song's slot anew).
+TEST_F(GameInProcess, TheSongSwitchesOnceAtTheLowShieldMarkAndThenPlaysOn)
+{
+    struct Step {
+        int shield;
+        int calm_starts;
+        int tense_starts;
+    };
+    const Step steps[] = {
+        {3, 0, 1}, {4, 1, 0}, {9, 0, 0}, {3, 0, 1}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {2, 0, 1},
+    };
+    constexpr int frames = 8;  // far shorter than either song, so neither ends and restarts
+    for (const Step& step : steps) {
+        int calm_starts = 0;
+        int tense_starts = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            LifeSheild = step.shield;  // held at the mark, whatever falls meanwhile
+            const uint32_t calm = dm_midi[midi_ids[0]].segment_state;
+            const uint32_t tense = dm_midi[midi_ids[1]].segment_state;
+            Game_Main(nullptr, 0);
+            calm_starts += dm_midi[midi_ids[0]].segment_state != calm ? 1 : 0;
+            tense_starts += dm_midi[midi_ids[1]].segment_state != tense ? 1 : 0;
+        }
+        EXPECT_EQ(step.calm_starts, calm_starts) << "shield " << step.shield;
+        EXPECT_EQ(step.tense_starts, tense_starts) << "shield " << step.shield;
+        const bool low = step.shield <= 3;
+        EXPECT_EQ(low ? SONG_STOPPED : SONG_PLAYING, DMusic_Status_MIDI(midi_ids[0])) << "shield " << step.shield;
+        EXPECT_EQ(low ? SONG_PLAYING : SONG_STOPPED, DMusic_Status_MIDI(midi_ids[1])) << "shield " << step.shield;
+    }
+}
+
 // --- Across rounds and screens ---------------------------------------------------
 
 // One call of Game_Main with Enter held, as the player leaves the game-over screen.

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/input_backend.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "platform/window.h"
 #include "shell/shell.h"
 
@@ -313,6 +314,37 @@ TEST_F(InputTest, LosingFocusReleasesEveryKeyAndButton)
     ASSERT_EQ(1, DInput_Read_Mouse());
     EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
     EXPECT_EQ(0, mouse_state.buttons[1]);
+}
+
+// The backend started again in the same process (as a second run of the shell does) sees
+// only the keys pressed under it: nothing held before stays down, a tap not yet read is
+// gone, and keys pressed afterwards read as ever.
+TEST_F(InputTest, StartingTheBackendAgainReleasesWhatWasHeldBefore)
+{
+    ASSERT_TRUE(platform::platform_init("headless"));
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    headless::press_key(DIK_UP);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);  // a tap nobody has read yet
+    headless::set_mouse_button(0, true);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    ASSERT_EQ(0x80, keyboard_state[DIK_UP]);
+
+    ASSERT_TRUE(platform::platform_init("headless"));
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_EQ(1, DInput_Read_Keyboard()) << read;
+        ASSERT_EQ(1, DInput_Read_Mouse()) << read;
+        EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0)) << read;
+        EXPECT_EQ(0, mouse_state.buttons[0]) << read;
+        EXPECT_FALSE(platform::virtual_key_held(38)) << read;
+        EXPECT_FALSE(platform::virtual_key_held(VK_SPACE)) << read;
+    }
+    headless::press_key(DIK_DOWN);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_DOWN]);
+    EXPECT_TRUE(platform::virtual_key_held(40));
 }
 
 // --- Openers and their failures ---------------------------------------------------

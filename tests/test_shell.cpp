@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/key_script.h"
+#include "shell/runner.h"
 #include "shell/shell.h"
 #include "input/input.h"
 #include "platform/fault.h"
@@ -154,6 +156,66 @@ TEST_F(Shell, FailingToRegisterOrCreateCallsNoHook)
         EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0)) << step;
         EXPECT_TRUE(calls.empty()) << step;
     }
+}
+
+// --- The shared command line -------------------------------------------------------
+
+// shell_run on a command line written as one string, split at spaces.
+int run_with(const std::string& arguments)
+{
+    std::vector<std::string> words{"shelltest"};
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    return shell_run(static_cast<int>(argv.size()), argv.data(), program);
+}
+
+// Each value is refused just past its range and taken at its ends. `--version` ends a
+// command line that is otherwise good before anything starts (the window options cannot
+// be tried headless).
+TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"--scale 16 --version", 0},
+        {"--scale 1 --version", 0},
+        {"--scale 17 --version", 2},
+        {"--scale 0 --version", 2},
+        {"--scale -1 --version", 2},
+        {"--scale 2x --version", 2},
+        {"--scale", 2},
+        {"--headless --frames 9223372036854775806 --version", 0},
+        {"--headless --frames 9223372036854775807", 2},
+        {"--headless --frames 99999999999999999999", 2},
+        {"--headless --frames 0", 2},
+        {"--headless --shot 9223372036854775806:a.png --version", 0},
+        {"--headless --shot 0:a.png", 2},
+        {"--headless --shot 3:", 2},
+        {"--headless --shot 3", 2},
+        {"--fullscreen --windowed", 2},
+        {"--headless --scale 16", 2},
+        {"--bogus", 2},
+    };
+    for (const Case& c : cases) {
+        reset_hooks();
+        EXPECT_EQ(c.status, run_with(c.arguments)) << c.arguments;
+        EXPECT_TRUE(calls.empty()) << c.arguments;
+    }
+    // A good count runs exactly that many passes.
+    reset_hooks();
+    EXPECT_EQ(0, run_with("--headless --frames 3"));
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ(1, count("shutdown"));
 }
 
 // --- Key recordings -----------------------------------------------------------------
