@@ -235,6 +235,17 @@ TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
     EXPECT_EQ(1, DMusic_Delete_MIDI(17));
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(17));
     EXPECT_EQ(17, DMusic_Load_MIDI("tiny.mid"));
+
+    // The last slot plays, stops and empties like any other.
+    constexpr int last = DM_NUM_SEGMENTS - 1;
+    ASSERT_EQ(1, DMusic_Play(last));
+    EXPECT_EQ(last, dm_active_id);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(last));
+    ASSERT_EQ(1, DMusic_Stop(last));
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(last));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(last, DMusic_Load_MIDI("tiny.mid"));
 }
 
 TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)

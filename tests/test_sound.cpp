@@ -194,6 +194,30 @@ TEST_F(SoundTest, LoadsTakeTheLowestFreeSlot)
     EXPECT_EQ(200, sound_fx[200].id);
 }
 
+// The table's last slot is a slot like the others: every call takes its id.
+TEST_F(SoundTest, TheLastSlotPlaysAndIsControlledLikeAnyOther)
+{
+    ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+    for (int id = 1; id < MAX_SOUNDS; ++id) {
+        ASSERT_EQ(id, DSound_Replicate_Sound(0));
+    }
+    constexpr int last = MAX_SOUNDS - 1;
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    EXPECT_EQ(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING, DSound_Status_Sound(last));
+    EXPECT_EQ(1, DSound_Set_Volume(last, 100));
+    EXPECT_EQ(1, DSound_Set_Freq(last, 11025));
+    EXPECT_EQ(1, DSound_Set_Pan(last, DSBPAN_CENTER));
+    EXPECT_EQ(25600, left(render(10), 0));
+    ASSERT_EQ(1, DSound_Stop_Sound(last));
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_Sound(last));
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(-1, DSound_Status_Sound(last));
+    EXPECT_EQ(last, DSound_Replicate_Sound(3));
+}
+
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
 {
     // The slot keeps the rate the file said; its size is the buffer's, here the 300
