@@ -440,6 +440,45 @@ TEST_F(DisplayTest, FillHonoursTheClipperAndItsRectangle)
     platform::surface_release(surface);
 }
 
+// A picture as wide as the surface, copied half off its left or right edge (a sideways
+// scroll): each row lands in its own row, and the columns it does not cover keep theirs.
+TEST_F(DisplayTest, AFullWidthCopyPartlyOffTheSurfaceStaysInItsRows)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    constexpr int width = 40;
+    constexpr int height = 6;
+    platform::Surface* source = DDraw_Create_Surface(width, height, 0, 0);
+    platform::Surface* dest = DDraw_Create_Surface(width, height, 0, 0);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NE(nullptr, dest);
+    int pitch = 0;
+    uint8_t* pixels = DDraw_Lock_Surface(source, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[y * pitch + x] = static_cast<uint8_t>(1 + y * width + x);
+        }
+    }
+    DDraw_Unlock_Surface(source);
+    for (const int shift : {-7, 7}) {
+        DDraw_Fill_Surface(dest, 250);
+        const RECT to{shift, 0, shift + width, height};
+        ASSERT_TRUE(platform::surface_blt(dest, &to, source, nullptr, false)) << shift;
+        pixels = DDraw_Lock_Surface(dest, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int from = x - shift;
+                const int expected = from >= 0 && from < width ? 1 + y * width + from : 250;
+                ASSERT_EQ(expected, pixels[y * pitch + x]) << "shift " << shift << " at " << x << "," << y;
+            }
+        }
+        DDraw_Unlock_Surface(dest);
+    }
+    platform::surface_release(dest);
+    platform::surface_release(source);
+}
+
 TEST_F(DisplayTest, NullAndReleasedSurfacesAreHarmless)
 {
     int pitch = 1234;

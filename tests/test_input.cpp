@@ -441,6 +441,28 @@ TEST_F(InputTest, DevicesOutliveAServiceShutDownFirst)
     EXPECT_EQ(0, DInput_Init_Keyboard());
 }
 
+// A second DInput_Init (a program that starts its input again without shutting it down
+// first) lets go of the first service instead of stranding it; the keyboard opened from
+// the first keeps reading, and one opened from the second reads too.
+TEST_F(InputTest, ASecondInitReleasesTheFirstServiceAndKeepsItsDevices)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    platform::InputService* const first = lpdi;
+    platform::InputDevice* const first_keyboard = lpdikey;
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_NE(nullptr, lpdi);
+    EXPECT_EQ(nullptr, platform::input_create_device(first, platform::system_keyboard_guid));
+
+    headless::press_key(DIK_LEFT);
+    ASSERT_EQ(first_keyboard, lpdikey);
+    EXPECT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    EXPECT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+}
+
 // --- Mouse ----------------------------------------------------------------------
 
 TEST_F(InputTest, MouseReportsMovementSinceThePreviousRead)
