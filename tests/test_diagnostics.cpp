@@ -101,6 +101,26 @@ TEST_F(Diagnostics, EachFailureNamesItsCallAndReasonOnce)
     }
 }
 
+// A program reads REEF_DEBUG at its first failing call, whatever it holds: each case
+// runs in a program started afresh, so no test has read the switch before.
+TEST(DiagnosticsDeathTest, AFreshProgramReadsTheSwitchAtItsFirstLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* debug : {"1", "0"}) {
+        EXPECT_EXIT(
+            {
+                setenv("REEF_DEBUG", debug, 1);
+                testing::internal::CaptureStderr();
+                DInput_Read_Keyboard();
+                const std::string said = testing::internal::GetCapturedStderr();
+                const std::string line = "DInput_Read_Keyboard: no keyboard (DInput_Init_Keyboard first)";
+                std::exit(occurrences(said, line) == (std::string(debug) == "1" ? 1 : 0) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "REEF_DEBUG=" << debug;
+    }
+}
+
 TEST_F(Diagnostics, SilentWithoutReefDebugOrWithZero)
 {
     EXPECT_EQ("", run_misuses(nullptr));

@@ -192,6 +192,15 @@ TEST_F(DisplayTest, FlipSwapsContentsAndRefusesWhileLocked)
     EXPECT_EQ(1, primary_buffer[0]);
     DDraw_Unlock_Primary_Surface();
 
+    // Locked through the general lock, not the pair's, the back surface refuses too: the
+    // pointer handed out must keep pointing at the back surface's picture.
+    int pitch = 0;
+    uint8_t* held = DDraw_Lock_Surface(lpddsback, &pitch);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(0, DDraw_Flip());
+    EXPECT_EQ(2, held[0]);
+    DDraw_Unlock_Surface(lpddsback);
+
     EXPECT_EQ(1, DDraw_Flip());
     EXPECT_EQ(primary, lpddsprimary);
     EXPECT_EQ(back, lpddsback);

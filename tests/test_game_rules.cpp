@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
 #include "sound/sound.h"
+#include "testing/files.h"
 #include "testing/game_fixture.h"
 
 namespace {
@@ -30,8 +32,13 @@ protected:
         platform::headless::reset_input();
         platform::window_reset();
         ASSERT_NE(nullptr, shell_open_main_window("rules"));
-        // The sound library makes its device only once per process, and every test's
-        // Game_Shutdown releases it: the tests after the first get one back here.
+        start_game();
+        screenstate = SCREEN_PLAY;
+    }
+    // The sound library makes its device only once per process, and every
+    // Game_Shutdown releases it: each start after the first gets one back here.
+    static void start_game()
+    {
         DSound_Init();
         if (lpds == nullptr) {
             lpds = platform::audio_create();
@@ -39,7 +46,6 @@ protected:
             ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
         }
         ASSERT_EQ(1, Game_Init(nullptr, 0));
-        screenstate = SCREEN_PLAY;
     }
     void TearDown() override
     {
@@ -102,6 +108,41 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(1, nukebarrels[0].anim_speed);
     EXPECT_EQ(15, getall.anim_speed);
     EXPECT_EQ(4.0f, bubbleup.yv);
+}
+
+// Each sound and song id names its own file, and a missing file leaves its own id at -1
+// (so the play frame asks for nothing), never taking over another's.
+TEST_F(GameInProcess, EachSoundAndSongIdNamesItsOwnFile)
+{
+    struct Case {
+        const char* missing;  // null: every file there
+        int wav[2];
+        int midi[2];
+    };
+    const Case cases[] = {
+        {nullptr, {0, 1}, {0, 1}},
+        {game_data::whale_sound, {-1, 0}, {0, 1}},
+        {game_data::round_end_sound, {0, -1}, {0, 1}},
+        {game_data::calm_song, {0, 1}, {-1, 0}},
+        {game_data::low_shield_song, {0, 1}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.missing != nullptr ? c.missing : "none missing";
+        Game_Shutdown(nullptr, 0);
+        reef_testing::Bytes kept;
+        if (c.missing != nullptr) {
+            kept = reef_testing::read_file(c.missing);
+            ASSERT_EQ(0, std::remove(c.missing)) << what;
+        }
+        start_game();
+        if (c.missing != nullptr) {
+            ASSERT_TRUE(reef_testing::write_file(c.missing, kept)) << what;
+        }
+        EXPECT_EQ(c.wav[0], wav_ids[0]) << what;
+        EXPECT_EQ(c.wav[1], wav_ids[1]) << what;
+        EXPECT_EQ(c.midi[0], midi_ids[0]) << what;
+        EXPECT_EQ(c.midi[1], midi_ids[1]) << what;
+    }
 }
 
 // The song follows the shield: the calm one above the low-shield mark of 3, the tense one
