@@ -99,6 +99,8 @@ TEST_F(Diagnostics, EachFailureNamesItsCallAndReasonOnce)
     for (const Misuse& misuse : misuses) {
         EXPECT_EQ(1, occurrences(said, misuse.line)) << misuse.line << "\nin:\n" << said;
     }
+    // A reset forgets what was said, so a second run says it all again.
+    EXPECT_EQ(said, run_misuses("1"));
 }
 
 // A program reads REEF_DEBUG at its first failing call, whatever it holds: each case
