@@ -246,6 +246,12 @@ TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
     EXPECT_EQ(1, DMusic_Delete_MIDI(last));
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
     EXPECT_EQ(last, DMusic_Load_MIDI("tiny.mid"));
+
+    // Deleting every song empties it too.
+    ASSERT_EQ(1, DMusic_Delete_All_MIDI());
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, dm_midi[last].state);
+    EXPECT_EQ(0, DMusic_Load_MIDI("tiny.mid"));
 }
 
 TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)

@@ -216,6 +216,15 @@ TEST_F(SoundTest, TheLastSlotPlaysAndIsControlledLikeAnyOther)
     EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
     EXPECT_EQ(-1, DSound_Status_Sound(last));
     EXPECT_EQ(last, DSound_Replicate_Sound(3));
+
+    // The calls for every sound reach it too.
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    ASSERT_EQ(1, DSound_Stop_All_Sounds());
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_All_Sounds());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(nullptr, sound_fx[last].sound_buffer);
 }
 
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
