@@ -110,6 +110,24 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(4.0f, bubbleup.yv);
 }
 
+// Sprites are clipped to the screen, not short of it: the diver at its furthest corner
+// and a barrel half past the right edge fill the last column and row.
+TEST_F(GameInProcess, SpritesReachTheLastColumnAndRowOfTheScreen)
+{
+    Set_Pos_BOB(&swimguy, 640 - 56, 480 - 72);
+    Set_Pos_BOB(&nukebarrels[0], 600, 100);
+    Game_Main(nullptr, 0);
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    const auto at = [&](int x, int y) { return shown[y * primary_lpitch + x]; };
+    EXPECT_EQ(reef_testing::fixture_diver, at(639, 479));
+    EXPECT_EQ(reef_testing::fixture_diver, at(584, 408));
+    EXPECT_EQ(reef_testing::fixture_water, at(583, 479));
+    EXPECT_EQ(reef_testing::fixture_nuke, at(639, 150));
+    EXPECT_EQ(reef_testing::fixture_nuke, at(600, 150));
+    DDraw_Unlock_Primary_Surface();
+}
+
 // Each sound and song id names its own file, and a missing file leaves its own id at -1
 // (so the play frame asks for nothing), never taking over another's.
 TEST_F(GameInProcess, EachSoundAndSongIdNamesItsOwnFile)

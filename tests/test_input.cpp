@@ -537,6 +537,30 @@ TEST_F(InputTest, TheFirstControllerReadsWithinItsRangeAndDeadZone)
     EXPECT_EQ(-1, joy_state.pov[0]);
 }
 
+// A controller with every control the record holds: the last axis, hat and button read
+// like the first.
+TEST_F(InputTest, TheLastAxisHatAndButtonOfAFullControllerRead)
+{
+    const int pad = headless::attach_joystick("Full Pad", 8, 4, 32);
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Joystick(-1000, 1000, -1000, 1000, 0));
+    headless::set_joystick_axis(pad, 7, 32767);
+    headless::set_joystick_hat(pad, 3, 27000);
+    headless::set_joystick_button(pad, 31, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(65535, joy_state.sliders[1]);  // the axes past x and y keep their default range
+    EXPECT_EQ(27000, joy_state.pov[3]);
+    EXPECT_EQ(-1, joy_state.pov[2]);
+    EXPECT_EQ(0x80, joy_state.buttons[31]);
+    EXPECT_EQ(0, joy_state.buttons[30]);
+
+    headless::set_joystick_hat(pad, 3, -1);
+    headless::set_joystick_button(pad, 31, false);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(-1, joy_state.pov[3]);
+    EXPECT_EQ(0, joy_state.buttons[31]);
+}
+
 TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -132,6 +133,45 @@ TEST_F(Shell, PaintIsAnsweredOnceAndDoesNotRepeat)
     EXPECT_EQ(0, WindowProc(window, platform::MSG_CREATE, 0, 0));
 }
 
+// What a window procedure of the program's own hears, in order.
+std::vector<uint32_t> heard;
+int32_t recording_procedure(platform::Window* window, uint32_t code, uint32_t wparam, int32_t lparam)
+{
+    heard.push_back(code);
+    return platform::window_default_procedure(window, code, wparam, lparam);
+}
+
+// The paint messages waiting in the queue, taken and dispatched.
+int paints_taken()
+{
+    int paints = 0;
+    platform::Message message{};
+    while (platform::message_peek(message)) {
+        paints += message.code == platform::MSG_PAINT ? 1 : 0;
+        platform::message_dispatch(message);
+    }
+    return paints;
+}
+
+// A window hears of its making before anything else; a picture spoiled (say, uncovered)
+// any number of times before it is painted again is painted once, each time it is spoiled.
+TEST_F(Shell, AWindowHearsItsCreationAndEachSpoiledPictureIsPaintedOnce)
+{
+    heard.clear();
+    platform::window_register_class(platform::WindowClass{"recording", recording_procedure, 0});
+    platform::Window* window = platform::window_create("recording", "paint", 0, 0, 64, 48);
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(platform::MSG_CREATE, heard.front());
+    EXPECT_EQ(1, paints_taken());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(platform::message_post(window, platform::MSG_PAINT, 0, 0));
+        EXPECT_TRUE(platform::message_post(window, platform::MSG_PAINT, 0, 0));
+        EXPECT_EQ(1, paints_taken()) << "round " << round;
+    }
+    EXPECT_EQ(0, paints_taken());
+}
+
 TEST_F(Shell, DestroyAsksToQuitWithCodeZero)
 {
     platform::Window* window = shell_open_main_window("quit");
@@ -179,9 +219,13 @@ int run_with(const std::string& arguments)
 
 // Each value is refused just past its range and taken at its ends. `--version` ends a
 // command line that is otherwise good before anything starts (the window options cannot
-// be tried headless).
+// be tried headless). The window backend is the one asked for, as on a desktop, so the
+// options that script a run need --headless.
 TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
 {
+    const char* const asked = std::getenv("REEF_PLATFORM");
+    const std::string backend = asked != nullptr ? asked : "";
+    setenv("REEF_PLATFORM", "sdl", 1);
     struct Case {
         const char* arguments;
         int status;
@@ -204,12 +248,22 @@ TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
         {"--headless --shot 3", 2},
         {"--fullscreen --windowed", 2},
         {"--headless --scale 16", 2},
+        {"--headless --record r.keys", 2},
+        {"--frames 3", 2},
+        {"--keys a.keys", 2},
+        {"--shot 1:a.png", 2},
+        {"--audio a.wav", 2},
         {"--bogus", 2},
     };
     for (const Case& c : cases) {
         reset_hooks();
         EXPECT_EQ(c.status, run_with(c.arguments)) << c.arguments;
         EXPECT_TRUE(calls.empty()) << c.arguments;
+    }
+    if (asked != nullptr) {
+        setenv("REEF_PLATFORM", backend.c_str(), 1);
+    } else {
+        unsetenv("REEF_PLATFORM");
     }
     // A good count runs exactly that many passes.
     reset_hooks();
