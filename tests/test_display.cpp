@@ -528,6 +528,35 @@ TEST_F(DisplayTest, SixteenBitDisplayPicksThePackerItReports)
     EXPECT_EQ(RGB16Bit555, RGB16Bit);
 }
 
+// Every 16-bit colour fills every pixel it is asked to, those whose two bytes are equal
+// (black, white) included, over the whole surface and over a rectangle.
+TEST_F(DisplayTest, SixteenBitFillsCoverEveryPixelWhateverTheColour)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 16, 0));
+    const auto count_of = [](uint16_t value, int left, int top, int right, int bottom) {
+        const uint8_t* pixels = DDraw_Lock_Back_Surface();
+        int found = 0;
+        for (int y = top; pixels != nullptr && y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(pixels + y * back_lpitch);
+            for (int x = left; x < right; ++x) {
+                found += row[x] == value ? 1 : 0;
+            }
+        }
+        DDraw_Unlock_Back_Surface();
+        return found;
+    };
+    for (const uint16_t value : {0xFFFF, 0x0000, 0x4242, 0xF800, 0x00FF}) {
+        DDraw_Fill_Surface(lpddsback, static_cast<uint16_t>(~value));
+        DDraw_Fill_Surface(lpddsback, value);
+        EXPECT_EQ(640 * 480, count_of(value, 0, 0, 640, 480)) << std::hex << value;
+        DDraw_Fill_Surface(lpddsback, static_cast<uint16_t>(~value));
+        const RECT area{10, 20, 30, 25};
+        DDraw_Fill_Surface(lpddsback, value, &area);
+        EXPECT_EQ(20 * 5, count_of(value, 0, 0, 640, 480)) << std::hex << value;
+        EXPECT_EQ(20 * 5, count_of(value, 10, 20, 30, 25)) << std::hex << value;
+    }
+}
+
 TEST_F(DisplayTest, StartUpWritesThePixelFormatToAnOpenLog)
 {
     ASSERT_EQ(1, Open_Error_File("display.log"));

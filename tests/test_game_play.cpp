@@ -79,6 +79,9 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
     const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     ASSERT_EQ(12u, run.trace.size());
+    for (long pass = 1; pass <= 12; ++pass) {
+        EXPECT_EQ(pass, at(run, pass, "pass")) << "each line of the trace names its own pass";
+    }
     expect_states(run, {{3, "screen", title}, {4, "screen", instructions}, {8, "screen", instructions},
                         {9, "screen", play},
                         // The first play frame runs in the call that left the instructions.

@@ -110,6 +110,37 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(4.0f, bubbleup.yv);
 }
 
+// The diver swims right up to each edge of the screen (x 0..584, y 0..408 for its
+// 56 x 72 frames) and stays there while the key is held.
+TEST_F(GameInProcess, TheDiverReachesEachEdgeAndStaysThere)
+{
+    struct Case {
+        const char* key;
+        int x, y;  // the start, four pixels from the edge
+        int edge_x, edge_y;
+    };
+    const Case cases[] = {
+        {"LEFT", 4, 200, 0, 200},
+        {"RIGHT", 580, 200, 584, 200},
+        {"UP", 300, 4, 300, 0},
+        {"DOWN", 300, 404, 300, 408},
+    };
+    for (const Case& c : cases) {
+        Set_Pos_BOB(&swimguy, c.x, c.y);
+        const int key = platform::headless::key_code(c.key);
+        platform::headless::press_key(key);
+        for (int frame = 1; frame <= 6; ++frame) {
+            Game_Main(nullptr, 0);
+            if (frame >= 2) {
+                EXPECT_EQ(static_cast<float>(c.edge_x), swimguy.x) << c.key << " frame " << frame;
+                EXPECT_EQ(static_cast<float>(c.edge_y), swimguy.y) << c.key << " frame " << frame;
+            }
+        }
+        platform::headless::release_key(key);
+        Game_Main(nullptr, 0);
+    }
+}
+
 // Sprites are clipped to the screen, not short of it: the diver at its furthest corner
 // and a barrel half past the right edge fill the last column and row.
 TEST_F(GameInProcess, SpritesReachTheLastColumnAndRowOfTheScreen)

@@ -144,6 +144,21 @@ TEST_F(InputTest, EachReaderSeesATapOnceOnItsOwnAccount)
     EXPECT_FALSE(platform::virtual_key_held(37));
 }
 
+// A keyboard reports the presses made since it was opened, not one tapped just before.
+TEST_F(InputTest, ATapBeforeTheKeyboardWasOpenedIsNotItsToReport)
+{
+    ASSERT_EQ(1, DInput_Init());
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+}
+
 TEST_F(InputTest, ATapIsForgottenAtTheSecondEventPumpAfterIt)
 {
     ASSERT_EQ(1, DInput_Init());
@@ -594,6 +609,28 @@ TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
         ASSERT_EQ(1, DInput_Read_Joystick());
         EXPECT_EQ(c.expected, joy_state.x);
         EXPECT_EQ(c.expected, joy_state.y);
+    }
+}
+
+// Releasing the keyboard or the mouse leaves the controller open; the controller itself,
+// released and opened again, reads as before.
+TEST_F(InputTest, TheControllerReadsOnWhateverElseIsReleased)
+{
+    const int pad = attach_pad();
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0));
+    DInput_Release_Keyboard();
+    DInput_Release_Mouse();
+    headless::set_joystick_button(pad, 4, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(0x80, joy_state.buttons[4]);
+    for (int round = 0; round < 2; ++round) {
+        DInput_Release_Joystick();
+        ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0)) << round;
+        ASSERT_EQ(1, DInput_Read_Joystick()) << round;
+        EXPECT_EQ(0x80, joy_state.buttons[4]) << round;
     }
 }
 

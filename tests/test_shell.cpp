@@ -248,6 +248,7 @@ TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
         {"--headless --shot 3", 2},
         {"--fullscreen --windowed", 2},
         {"--headless --scale 16", 2},
+        {"--headless --scale 1", 2},
         {"--headless --record r.keys", 2},
         {"--frames 3", 2},
         {"--keys a.keys", 2},

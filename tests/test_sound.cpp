@@ -283,6 +283,8 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
         {"less than a frame", pcm_wave(11025, 2, 16, Bytes(3, 0)), false},
         {"rate too low to convert", wave_file(samples, 999), false},
         {"rate too high to convert", wave_file(samples, 768001), false},
+        {"the lowest rate converted", wave_file(samples, 1000), true},
+        {"the highest rate converted", wave_file(Bytes(7000, 200), 768000), true},
         {"converted past the largest buffer", riff_wave({chunk("fmt ", format_block(1, 1000)), chunk("data", samples, 16u << 20)}), false},
         {"no data chunk", riff_wave({chunk("fmt ", pcm), chunk("LIST", Bytes(10, 7))}), false},
         {"empty data", riff_wave({chunk("fmt ", pcm), chunk("data", Bytes())}), false},
