@@ -131,14 +131,15 @@ TEST_F(Diagnostics, SilentWithoutReefDebugOrWithZero)
 }
 
 // What SDL, ALSA or FluidSynth say goes by the same switch: silent unless asked for,
-// then one line named after the program and the library, its own line end (CR LF too) dropped.
+// then one line named after the program and the library: its line end (CR LF too) dropped,
+// breaks inside it made spaces.
 TEST_F(Diagnostics, LibrariesUnderThePlatformSpeakOnlyWithReefDebug)
 {
     for (const char* debug : {"0", "", "1"}) {
         setenv("REEF_DEBUG", debug, 1);
         platform::diagnostics_reset();
         testing::internal::CaptureStderr();
-        platform::debug_line("FluidSynth", "no preset for bank 0\r\n");
+        platform::debug_line("FluidSynth", "no preset for\rbank 0\r\n");
         const std::string said = testing::internal::GetCapturedStderr();
         const std::string expected =
             std::string(debug) == "1" ? std::string(program_invocation_short_name) + ": FluidSynth: no preset for bank 0\n" : "";

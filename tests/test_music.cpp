@@ -223,6 +223,17 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
     EXPECT_EQ(1, DMusic_Play(d));
     EXPECT_EQ(d, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+
+    // Deleting a song that is not playing leaves the one that is; deleting the one that
+    // plays silences it.
+    const int e = load("e.mid", note_song(1920));
+    ASSERT_EQ(1, e);
+    EXPECT_EQ(1, DMusic_Delete_MIDI(e));
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    platform::clock_idle(100);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(d));
+    EXPECT_EQ(0, reef_testing::peak(render(100), 512));
 }
 
 TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)

@@ -223,21 +223,23 @@ TEST_F(PaletteTest, BlinkersLeaveTheWorkingCopyUntilARotationReadsTheDevice)
 
 TEST_F(PaletteTest, UpdatingKeepsThePhaseAndShowsItsNewColour)
 {
-    BLINKER_TYP light = blinker(9, 3, 2);
-    const int id = Blink_Colors(BLINK_ADD, &light, 0);
-    Blink_Colors(BLINK_RUN, nullptr, 0);
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 0
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 1
-    BLINKER_TYP change = blinker(200, 3, 2);
-    change.on_color = PALETTEENTRY{1, 2, 3, 0};
-    EXPECT_EQ(id, Blink_Colors(BLINK_UPDATE, &change, id));
-    EXPECT_TRUE(same(change.on_color, device_entry(9)));  // still entry 9, still on
-    EXPECT_TRUE(same(palette[200], device_entry(200)));
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // count 2: still on
-    EXPECT_TRUE(same(change.on_color, device_entry(9)));
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // count 3: off
-    EXPECT_TRUE(same(off_colour, device_entry(9)));
-    EXPECT_EQ(id, Blink_Colors(BLINK_DELETE, nullptr, id));
+    for (const int index : {9, 255}) {
+        BLINKER_TYP light = blinker(index, 3, 2);
+        const int id = Blink_Colors(BLINK_ADD, &light, 0);
+        Blink_Colors(BLINK_RUN, nullptr, 0);
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 0
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 1
+        BLINKER_TYP change = blinker(200, 3, 2);
+        change.on_color = PALETTEENTRY{1, 2, 3, 0};
+        EXPECT_EQ(id, Blink_Colors(BLINK_UPDATE, &change, id));
+        EXPECT_TRUE(same(change.on_color, device_entry(index))) << index;  // still its entry, still on
+        EXPECT_TRUE(same(palette[200], device_entry(200))) << index;
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // count 2: still on
+        EXPECT_TRUE(same(change.on_color, device_entry(index))) << index;
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // count 3: off
+        EXPECT_TRUE(same(off_colour, device_entry(index))) << index;
+        EXPECT_EQ(id, Blink_Colors(BLINK_DELETE, nullptr, id));
+    }
 }
 
 TEST_F(PaletteTest, FreeSlotsFullTablesAndUnknownCommandsAnswerAsDocumented)

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -148,6 +150,31 @@ TEST(Settings, AFolderThatCannotHoldTheFileFailsTheWriteCleanly)
     EXPECT_FALSE(settings_write("taken/settings.ini", make(false, 2), error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_entries("taken"));
+}
+
+// A write cut short (a full disk, here a file size limit) fails and leaves the settings
+// that were there whole: the half-written file never takes their place.
+TEST(SettingsDeathTest, AWriteCutShortLeavesTheOldFileWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = "cut_short/settings.ini";
+    std::string error;
+    ASSERT_TRUE(settings_write(path, make(false, 3), error)) << error;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = 10;
+            limit.rlim_max = 10;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string why;
+            std::exit(settings_write(path, make(true, 16), why) ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    DisplaySettings read = make(true, 7);
+    ASSERT_EQ(SettingsFile::read, settings_read(path, read, error)) << error;
+    EXPECT_EQ(make(false, 3), read);
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_entries("cut_short"));
 }
 
 TEST(Settings, TheFileLivesInTheConfigFolderOfTheProgram)

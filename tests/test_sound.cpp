@@ -225,6 +225,28 @@ TEST_F(SoundTest, TheLastSlotPlaysAndIsControlledLikeAnyOther)
     ASSERT_EQ(1, DSound_Delete_All_Sounds());
     EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
     EXPECT_EQ(nullptr, sound_fx[last].sound_buffer);
+
+    // Starting the sound library again, and shutting it down, let it go as well.
+    for (const bool shut_down : {false, true}) {
+        ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+        while (DSound_Replicate_Sound(0) != -1) {
+        }
+        ASSERT_EQ(SOUND_READY, sound_fx[last].state);
+        platform::SoundBuffer* buffer = sound_fx[last].sound_buffer;
+        ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+        if (shut_down) {
+            ASSERT_EQ(1, DSound_Shutdown());
+        } else {
+            ASSERT_EQ(1, DSound_Init());
+        }
+        EXPECT_EQ(nullptr, sound_fx[last].sound_buffer) << shut_down;
+        EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state) << shut_down;
+        EXPECT_EQ(0, platform::sound_status(buffer)) << shut_down;
+    }
+    // The device is made once per process: the tests after this one get one back.
+    lpds = platform::audio_create();
+    ASSERT_NE(nullptr, lpds);
+    ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
 }
 
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
@@ -371,7 +393,15 @@ TEST_F(SoundTest, VolumeIsThirtyDecibelsOverAHundredSteps)
         ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
         EXPECT_NEAR(c.level, left(render(10), 50), 1) << c.vol;
     }
-    EXPECT_EQ(1, DSound_Set_Pan(id, DSBPAN_LEFT));
+    // Panned to one side, the other side falls silent; each end is taken.
+    ASSERT_EQ(1, DSound_Set_Volume(id, 100));
+    for (const int pan : {DSBPAN_LEFT, DSBPAN_RIGHT}) {
+        EXPECT_EQ(1, DSound_Set_Pan(id, pan)) << pan;
+        ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+        const std::vector<int16_t> out = render(10);
+        EXPECT_EQ(pan == DSBPAN_LEFT ? 25600 : 0, left(out, 50)) << pan;
+        EXPECT_EQ(pan == DSBPAN_RIGHT ? 25600 : 0, reef_testing::right(out, 50)) << pan;
+    }
     EXPECT_EQ(0, DSound_Set_Pan(id, 10001));
     EXPECT_EQ(1, DSound_Set_Freq(id, 22050));
     EXPECT_EQ(0, DSound_Set_Freq(id, -5));
