@@ -488,6 +488,102 @@ TEST_F(DisplayTest, AFullWidthCopyPartlyOffTheSurfaceStaysInItsRows)
     platform::surface_release(source);
 }
 
+// A copy within one surface reads what was there before it began, however the two
+// rectangles overlap (a picture scrolled one pixel each way).
+TEST_F(DisplayTest, ACopyWithinOneSurfaceReadsItsSourceAsItWas)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    constexpr int width = 9;
+    constexpr int height = 7;
+    platform::Surface* surface = DDraw_Create_Surface(width, height, 0, 0);
+    ASSERT_NE(nullptr, surface);
+    const auto value = [](int x, int y) { return 1 + y * width + x; };
+    struct Case {
+        int dx, dy;
+    };
+    for (const Case c : {Case{1, 0}, Case{-1, 0}, Case{0, 1}, Case{0, -1}, Case{2, 3}}) {
+        int pitch = 0;
+        uint8_t* pixels = DDraw_Lock_Surface(surface, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels[y * pitch + x] = static_cast<uint8_t>(value(x, y));
+            }
+        }
+        DDraw_Unlock_Surface(surface);
+        const RECT from{1, 1, width - 2, height - 3};
+        const RECT to{from.left + c.dx, from.top + c.dy, from.right + c.dx, from.bottom + c.dy};
+        ASSERT_TRUE(platform::surface_blt(surface, &to, surface, &from, false));
+        pixels = DDraw_Lock_Surface(surface, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+                const int expected = inside ? value(x - c.dx, y - c.dy) : value(x, y);
+                ASSERT_EQ(expected, pixels[y * pitch + x]) << c.dx << "," << c.dy << " at " << x << "," << y;
+            }
+        }
+        DDraw_Unlock_Surface(surface);
+    }
+    platform::surface_release(surface);
+}
+
+// Where a presenter puts the picture in a window or screen of any size: whole multiples
+// where they fit, else as large as fits, centred, the aspect kept.
+TEST(Letterbox, WholeMultiplesWhereTheyFitElseAsLargeAsFitsCentred)
+{
+    struct Case {
+        int output_width, output_height;
+        platform::Letterbox box;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480, 1.0}},
+        {1280, 960, {0, 0, 1280, 960, 2.0}},
+        {10240, 7680, {0, 0, 10240, 7680, 16.0}},   // the largest window the options ask for
+        {1920, 1080, {320, 60, 1280, 960, 2.0}},    // a wide screen: bars left and right
+        {800, 600, {80, 60, 640, 480, 1.0}},
+        {1279, 959, {319, 239, 640, 480, 1.0}},     // a pixel short of twice: once, centred
+        {320, 480, {0, 120, 320, 240, 0.5}},        // smaller than the picture: scaled down
+        {600, 240, {140, 0, 320, 240, 0.5}},
+        {0, 480, {0, 0, 0, 480, 1.0}},              // nothing to show in: left as it is
+    };
+    for (const Case& c : cases) {
+        const platform::Letterbox box = platform::letterbox(640, 480, c.output_width, c.output_height);
+        const std::string what = std::to_string(c.output_width) + "x" + std::to_string(c.output_height);
+        EXPECT_EQ(c.box.x, box.x) << what;
+        EXPECT_EQ(c.box.y, box.y) << what;
+        EXPECT_EQ(c.box.width, box.width) << what;
+        EXPECT_EQ(c.box.height, box.height) << what;
+        EXPECT_DOUBLE_EQ(c.box.scale, box.scale) << what;
+    }
+}
+
+// A window moved off the desktop shows nothing, and the picture comes back when it
+// returns; the visible size stays the window's.
+TEST_F(DisplayTest, AWindowOffTheDesktopShowsBlackUntilItComesBack)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 1));
+    PALETTEENTRY colours[256] = {};
+    colours[9] = PALETTEENTRY{0, 0, 200, 0};
+    Set_Palette(colours);
+    DDraw_Fill_Surface(lpddsback, 9);
+    std::vector<uint8_t> rgb(640 * 480 * 3, 77);
+    ASSERT_TRUE(platform::window_move(main_window_handle, 5000, 5000));
+    ASSERT_EQ(1, DDraw_Flip());
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(platform::display_visible_size(width, height));
+    EXPECT_EQ(640, width);
+    EXPECT_EQ(480, height);
+    ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+    EXPECT_EQ(std::vector<uint8_t>(rgb.size(), 0), rgb);
+    ASSERT_TRUE(platform::window_move(main_window_handle, 0, 0));
+    ASSERT_EQ(1, DDraw_Flip());
+    ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+    EXPECT_EQ(200, rgb[(479 * 640 + 639) * 3 + 2]);
+    EXPECT_EQ(1, DDraw_Wait_For_Vsync());
+}
+
 TEST_F(DisplayTest, NullAndReleasedSurfacesAreHarmless)
 {
     int pitch = 1234;

@@ -480,6 +480,30 @@ TEST_F(InputTest, ASecondInitReleasesTheFirstServiceAndKeepsItsDevices)
 
 // --- Mouse ----------------------------------------------------------------------
 
+// Movement and wheel turns arrive in parts of a pixel or notch (a scaled window, a fine
+// wheel); whole ones are reported as they add up, the rest carried, nothing lost.
+TEST(MouseParts, WholeUnitsAreTakenAndTheRestCarried)
+{
+    struct Case {
+        double amounts[4];
+        int32_t taken[4];
+        double carried;
+    };
+    const Case cases[] = {
+        {{0.4, 0.4, 0.4, 0.0}, {0, 0, 1, 0}, 0.2},
+        {{-0.6, -0.6, 0.3, 1.0}, {0, -1, 0, 1}, 0.1},
+        {{2.5, 2.5, -5.0, 0.0}, {2, 3, -5, 0}, 0.0},
+        {{1e12, 0.0, -1e12, 0.0}, {2147483647, 0, -2147483647, 0}, 0.0},  // beyond 32 bits: held at the ends
+    };
+    for (const Case& c : cases) {
+        double carried = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(c.taken[i], platform::take_whole_part(carried, c.amounts[i])) << c.amounts[0] << " step " << i;
+        }
+        EXPECT_NEAR(c.carried, carried, 1e-9) << c.amounts[0];
+    }
+}
+
 TEST_F(InputTest, MouseReportsMovementSinceThePreviousRead)
 {
     headless::move_mouse(100, 100);  // before the mouse was opened: not reported

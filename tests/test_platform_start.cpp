@@ -71,6 +71,18 @@ TEST_F(PlatformStart, HeadlessByNameStillRunsTheProgram)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A backend asked for by a name there is none of is refused with the names there are;
+// the backend asked for next starts as usual.
+TEST_F(PlatformStart, AnUnknownBackendIsRefusedByName)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::platform_init("nonesuch"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("unknown platform backend \"nonesuch\" (try sdl or headless)")) << said;
+    ASSERT_TRUE(platform::platform_init("headless"));
+    EXPECT_STREQ("headless", platform::platform_backend_name());
+}
+
 // Runs a program of the runner with its settings in `config` on a machine with no display:
 // 0 when it ends with status 1 and names the settings `file` as damaged just when `named`.
 int start_with_settings(const std::string& config, const std::string& file, bool named)

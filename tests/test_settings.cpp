@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +195,18 @@ TEST(Settings, TheFileLivesInTheConfigFolderOfTheProgram)
     }
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ("/home/diver/.config/hello/settings.ini", settings_path("hello"));
+    // Without a usable HOME, the user's home folder from the password database.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(nullptr, user);
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (value != nullptr) {
+            setenv("HOME", value, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        EXPECT_EQ(std::string(user->pw_dir) + "/.config/hello/settings.ini", settings_path("hello"))
+            << (value != nullptr ? value : "unset");
+    }
 
     if (saved_config != nullptr) {
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);

@@ -255,6 +255,11 @@ TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
         {"--shot 1:a.png", 2},
         {"--audio a.wav", 2},
         {"--bogus", 2},
+        {"--help", 0},
+        // Files that cannot be read or written are refused before the program starts.
+        {"--headless --keys missing.keys", 2},
+        {"--headless --audio no_such_folder/a.wav", 2},
+        {"--record no_such_folder/r.keys", 2},
     };
     for (const Case& c : cases) {
         reset_hooks();
