@@ -98,6 +98,26 @@ TEST_F(DisplayTest, EachStartUpStepThatCanFailMakesInitReturnZero)
     EXPECT_EQ(1, DDraw_Shutdown());
 }
 
+// A display mode the backend cannot set fails the full-screen start; a pixel format the
+// platform cannot report is taken to be the depth asked for.
+TEST_F(DisplayTest, AModeTheBackendRefusesFailsAndAnUnreportedFormatIsTheDepthAskedFor)
+{
+    const platform::DisplayDriver saved = platform::drivers().display;
+    platform::drivers().display.set_mode = [](platform::Window*, int, int, int, bool) { return false; };
+    EXPECT_EQ(0, DDraw_Init(640, 480, 8, 0));
+    EXPECT_EQ(nullptr, lpddsprimary);
+    DDraw_Shutdown();
+    platform::drivers().display = saved;
+
+    for (const int bpp : {8, 16}) {
+        platform::fault_inject("surface.pixel_format", 1);
+        ASSERT_EQ(1, DDraw_Init(640, 480, bpp, 0)) << bpp;
+        EXPECT_EQ(bpp, dd_pixel_format) << bpp;
+        EXPECT_EQ(RGB16Bit565, RGB16Bit) << bpp;
+        DDraw_Shutdown();
+    }
+}
+
 TEST_F(DisplayTest, WindowedStartFailsOnEachWindowClipperStep)
 {
     struct Case {

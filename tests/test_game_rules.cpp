@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
 #include "sound/sound.h"
+#include "testing/bmp_file.h"
 #include "testing/files.h"
 #include "testing/game_fixture.h"
 
@@ -156,6 +158,32 @@ TEST_F(GameInProcess, SpritesReachTheLastColumnAndRowOfTheScreen)
     EXPECT_EQ(reef_testing::fixture_water, at(583, 479));
     EXPECT_EQ(reef_testing::fixture_nuke, at(639, 150));
     EXPECT_EQ(reef_testing::fixture_nuke, at(600, 150));
+    DDraw_Unlock_Primary_Surface();
+}
+
+// A screen picture covers the whole screen, its black (index 0) included: nothing of
+// the screen shown before it shows through.
+TEST_F(GameInProcess, AScreenPictureCoversWhatWasShownBeforeItsBlackToo)
+{
+    Game_Shutdown(nullptr, 0);
+    reef_testing::BmpFile title;
+    title.width = game_data::picture_width;
+    title.height = game_data::picture_height;
+    title.clr_used = 256;
+    title.table = reef_testing::colour_table(reef_testing::fixture_palette());
+    title.rows.assign(static_cast<size_t>(title.width * title.height), reef_testing::fixture_title);
+    std::fill_n(title.rows.begin(), title.width * 8, uint8_t{0});  // the bottom eight rows black
+    ASSERT_TRUE(reef_testing::write_file(game_data::title_picture, title.bytes()));
+    start_game();
+    screenstate = SCREEN_TITLE;
+    DDraw_Fill_Surface(lpddsprimary, 5);  // what the screen before left there
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SCREEN_TITLE, screenstate);
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(0, shown[479 * primary_lpitch + 320]);
+    EXPECT_EQ(0, shown[472 * primary_lpitch + 639]);
+    EXPECT_EQ(reef_testing::fixture_title, shown[471 * primary_lpitch + 320]);
     DDraw_Unlock_Primary_Surface();
 }
 

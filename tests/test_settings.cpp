@@ -232,6 +232,10 @@ TEST(Settings, TheCommandLineWinsOverTheFile)
     fullscreen.fullscreen = true;
     DisplayOptions scale3;
     scale3.scale = 3;
+    DisplayOptions scale1;
+    scale1.scale = 1;
+    DisplayOptions scale16;
+    scale16.scale = 16;
     DisplayOptions fullscreen_scale2;
     fullscreen_scale2.fullscreen = true;
     fullscreen_scale2.scale = 2;
@@ -241,6 +245,8 @@ TEST(Settings, TheCommandLineWinsOverTheFile)
         {make(true, 4), windowed, make(false, 4)},
         {make(false, 4), fullscreen, make(true, 4)},
         {make(true, 0), scale3, make(false, 3)},
+        {make(false, 4), scale1, make(false, 1)},  // the smallest and largest scales win too
+        {make(true, 2), scale16, make(false, 16)},
         {make(false, 1), fullscreen_scale2, make(true, 2)},
     };
     for (const Case& c : cases) {
