@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_support.h"
-#include "gfx/gfx.h"
-#include "platform/blit.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/core/blit.h"
+#include "platform/core/display.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

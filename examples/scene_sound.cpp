@@ -9,10 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/sound/sound.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "sound/sound.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/diagnostics.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/diagnostics.h"
 
 int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
 {

@@ -1,9 +1,10 @@
 // The input library over the platform's input service.
-#include "input/input.h"
+#include <reef/input/input.h>
 
 #include <cstring>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/input.h"
 
 platform::InputService* lpdi = nullptr;
 platform::InputDevice* lpdikey = nullptr;

@@ -1,7 +1,9 @@
 // The main window every program runs in. Its procedure does next to nothing: the
 // picture comes from the display library, not from painting the window. Kept apart
 // from the frame loop so tools and tests can open the window without providing hooks.
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
+
+#include "platform/core/window.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_
         platform::window_validate(hwnd);
         return 0;
     case platform::MSG_DESTROY:
-        platform::message_post_quit(0);
+        // A closed window carries 0; Shell_Quit carries the program's status.
+        platform::message_post_quit(static_cast<int>(wparam));
         return 0;
     default:
         return platform::window_default_procedure(hwnd, msg, wparam, lparam);

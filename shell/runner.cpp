@@ -1,27 +1,26 @@
 // The runner: the shared command line and the player's display settings, then the frame
 // loop with the requested key script, recording, screenshots, trace, sound capture and
 // pass limit around it.
-#include "shell/runner.h"
+#include <reef/shell/runner.h>
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_input.h"
-#include "platform/platform.h"
-#include "platform/png_writer.h"
+#include <reef/shell/shell.h>
+#include <reef/shell/version.h>
+
+#include "platform/core/audio_capture.h"
+#include "platform/core/input.h"
+#include "platform/core/platform.h"
+#include "platform/core/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/version.h"
 
 namespace {
 
@@ -81,11 +80,7 @@ void before_pass(long pass)
 {
     while (run.next_event < run.script.size() && run.script[run.next_event].pass <= pass) {
         const KeyEvent& event = run.script[run.next_event++];
-        if (event.down) {
-            platform::headless::press_key(event.scan_code);
-        } else {
-            platform::headless::release_key(event.scan_code);
-        }
+        platform::input_push_key(event.scan_code, event.down);
     }
 }
 
@@ -266,15 +261,11 @@ const char* backend_for(const RunOptions& options)
 std::string open_session(Run& session)
 {
     const RunOptions& options = session.options;
+    // The whole script is read and checked here, before the program's first pass: a bad
+    // line ends the run before anything is played.
     if (!options.keys_file.empty()) {
-        std::ifstream file(options.keys_file);
-        if (!file) {
-            return "cannot read the key script " + options.keys_file;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!parse_key_script(text.str(), options.keys_file, session.script, error)) {
+        if (!read_key_script(options.keys_file, session.script, error)) {
             return error;
         }
     }
@@ -364,7 +355,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         close_session(run);
         return 1;
     }
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_start(options.audio_file.c_str())) {
+    if (!options.audio_file.empty() && !platform::audio_capture_start(options.audio_file.c_str())) {
         close_session(run);
         platform::platform_shutdown();
         return bad_option(program, "cannot write " + options.audio_file);
@@ -377,7 +368,7 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     shell_observer = ShellObserver{nullptr, nullptr};
     run.program = nullptr;
     close_session(run);
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_stop()) {
+    if (!options.audio_file.empty() && !platform::audio_capture_stop()) {
         std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());
     }
     platform::platform_shutdown();

@@ -1,11 +1,12 @@
 // The frame loop around the program's hooks: one message at most and one Game_Main a
 // pass, never waiting.
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 // A shared shell library is linked by programs that only open the main window (tools,
 // tests) and so define no hooks; there the hooks are weak references, and WinMain

@@ -5,8 +5,10 @@
 #include <climits>
 #include <vector>
 
-#include "platform/diagnostics.h"
-#include "sound/sound.h"
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
 
 platform::MusicEngine* dm_perf = nullptr;
 platform::MusicLoader* dm_loader = nullptr;

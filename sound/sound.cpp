@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/diagnostics.h"
-#include "platform/window.h"
-#include "sound/sound.h"
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/window.h"
 #include "sound/wav_convert.h"
 
 platform::AudioDevice* lpds = nullptr;

@@ -1,15 +1,9 @@
-// The sound library: a table of WAV sound effects and a table of MIDI songs, both
-// named by slot index (-1 meaning none).
-//
-// Conventions: functions return 1 for success and 0 for failure; the loaders return
-// a slot index or -1. Ids outside the tables (the -1 of a failed load included) are
-// harmless everywhere: nothing happens. Sounds and songs play through the platform's
-// mixer, asynchronously; a program learns that a song has ended by polling it.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/audio.h"
+#include <reef/platform/error.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief WAV sound effects and MIDI songs, each kept in a table and named by its slot.

@@ -26,8 +26,10 @@ Bytes BmpFile::bytes() const
     // Masks a 40-byte header has no room for follow it.
     const size_t masks_after = info_size > 40 ? 0 : 4 * masks.size();
     const size_t table_bytes = bits == 8 ? colours * 4 : 0;
-    const size_t offset = 14 + info_size + masks_after + table_bytes;
+    const size_t table_end = 14 + info_size + masks_after + table_bytes;
+    const size_t offset = table_end + gap;
     Bytes out(offset + pixels.size(), 0);
+    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(table_end), gap, uint8_t{0xEE});
     set_le(out, 0, type, 2);
     set_le(out, 2, static_cast<uint32_t>(out.size()), 4);
     set_le(out, 10, zero_offset ? 0 : static_cast<uint32_t>(offset), 4);

@@ -1,8 +1,8 @@
 // BMP files built field by field: the classic layout by default, and every variant a
 // test or a seed needs by changing a field - other depths and header sizes, top-down
-// rows, run-length codes, bit-field masks, short colour tables, sizes of 0, a wrong
-// signature. Fields that must lie about the bytes after them are patched afterwards
-// with set_le.
+// rows, run-length codes, bit-field masks, short colour tables, a gap before the
+// pixels, sizes of 0, a wrong signature. Fields that must lie about the bytes after
+// them are patched afterwards with set_le.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,7 @@ struct BmpFile {
     std::vector<uint32_t> masks;   // bit-field masks: in a longer header, or after a 40-byte one
     bool zero_size_image = false;  // biSizeImage left 0
     bool zero_offset = false;      // bfOffBits left 0
+    uint32_t gap = 0;              // bytes of 0xEE between the colour table and the pixels
 
     // Bytes of one stored row: its pixels padded to four bytes.
     size_t stored_row() const;

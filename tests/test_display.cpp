@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/backend/backend.h"
+#include "platform/core/clock.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 
@@ -467,6 +469,71 @@ TEST_F(DisplayTest, FillHonoursTheClipperAndItsRectangle)
     DDraw_Unlock_Surface(surface);
     platform::clipper_release(clipper);
     platform::surface_release(surface);
+}
+
+TEST_F(DisplayTest, ProgramSurfacesAreCopiedKeyedAndReleasedOnce)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    platform::Surface* source = DDraw_Create_Surface(4, 1, 0, 0);
+    platform::Surface* dest = DDraw_Create_Surface(4, 1, 0, 0);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NE(nullptr, dest);
+    int pitch = 0;
+    uint8_t* pixels = DDraw_Lock_Surface(source, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    const uint8_t row[4] = {5, 3, 6, 3};
+    std::memcpy(pixels, row, sizeof row);
+    DDraw_Unlock_Surface(source);
+    ASSERT_EQ(1, DDraw_Set_Color_Key(source, 3));
+
+    // Keyed, the key's pixels leave the destination as it was; plain, all are copied.
+    const struct {
+        int keyed;
+        uint8_t expected[4];
+    } copies[] = {{1, {5, 9, 6, 9}}, {0, {5, 3, 6, 3}}};
+    for (const auto& copy : copies) {
+        ASSERT_EQ(1, DDraw_Fill_Surface(dest, 9));
+        EXPECT_EQ(1, DDraw_Blit_Surface(dest, nullptr, source, nullptr, copy.keyed)) << copy.keyed;
+        pixels = DDraw_Lock_Surface(dest, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        EXPECT_EQ(0, std::memcmp(copy.expected, pixels, sizeof copy.expected)) << copy.keyed;
+        DDraw_Unlock_Surface(dest);
+    }
+
+    const RECT outside{2, 0, 6, 1};
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, source, &outside, 0));
+    EXPECT_EQ(0, DDraw_Blit_Surface(nullptr, nullptr, source, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Set_Color_Key(nullptr, 3));
+
+    // The display's own surfaces and clipper stay with it, and go on working.
+    EXPECT_EQ(0, DDraw_Release_Surface(lpddsback));
+    EXPECT_EQ(0, DDraw_Release_Surface(lpddsprimary));
+    EXPECT_EQ(0, DDraw_Release_Clipper(lpddclipper));
+    EXPECT_EQ(1, DDraw_Blit_Surface(lpddsback, nullptr, lpddsprimary, nullptr, 0));
+    EXPECT_EQ(1, DDraw_Flip());
+
+    // A surface or clipper of the program's own goes once; the second time is refused,
+    // and so is anything done with it after. A released clipper still cuts the surface
+    // it is attached to.
+    const RECT left_half{0, 0, 2, 1};
+    platform::Clipper* clipper = DDraw_Attach_Clipper(dest, 1, &left_half);
+    ASSERT_NE(nullptr, clipper);
+    EXPECT_EQ(1, DDraw_Release_Clipper(clipper));
+    EXPECT_EQ(0, DDraw_Release_Clipper(clipper));
+    EXPECT_EQ(0, DDraw_Release_Clipper(nullptr));
+    ASSERT_EQ(1, DDraw_Fill_Surface(dest, 1));
+    pixels = DDraw_Lock_Surface(dest, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    const uint8_t cut[4] = {1, 1, 6, 3};
+    EXPECT_EQ(0, std::memcmp(cut, pixels, sizeof cut));
+    DDraw_Unlock_Surface(dest);
+    EXPECT_EQ(1, DDraw_Release_Surface(source));
+    EXPECT_EQ(0, DDraw_Release_Surface(source));
+    EXPECT_EQ(0, DDraw_Release_Surface(nullptr));
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, source, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Set_Color_Key(source, 3));
+    EXPECT_EQ(1, DDraw_Release_Surface(dest));
 }
 
 // A picture as wide as the surface, copied half off its left or right edge (a sideways

@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "app/game_data.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
+#include "platform/core/window.h"
 #include "testing/data_files.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"

@@ -36,15 +36,17 @@ std::string data_with(const std::string& name, const std::vector<Box>& obstacles
     return dir;
 }
 
-// Key script lines holding `keys` down from pass `from` for `frames` passes.
+// Key script lines holding `keys` down from pass `from` for `frames` passes: the presses,
+// then the releases, as passes in a script never go backwards.
 std::string hold(long from, long frames, const std::vector<std::string>& keys)
 {
-    std::string script;
+    std::string presses;
+    std::string releases;
     for (const std::string& key : keys) {
-        script += std::to_string(from) + " " + key + " down\n";
-        script += std::to_string(from + frames) + " " + key + " up\n";
+        presses += std::to_string(from) + " " + key + " down\n";
+        releases += std::to_string(from + frames) + " " + key + " up\n";
     }
-    return script;
+    return presses + releases;
 }
 
 // The game run on data of its own with the given obstacles; the data folder and the
@@ -301,21 +303,22 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
                         {61, "diver.y", 148}});
 }
 
-// The falling sprites start at x = rand() % 600 from the standard library's unseeded
+// The falling sprites start at x = Random_Int() % 600 from the library's unseeded
 // generator: nuke barrels 583, 286, 177, oil barrels 115, 593, 535, bubble 586, token
 // 492; the next respawns take 249, 421, ... Each test checks the positions it relies on.
-// These numbers are glibc's rand() sequence (1804289383, 846930886, ...), hard-coded:
-// built on another C library the game places its sprites elsewhere, and the tests that
-// rely on them fail, starting here.
-const char* const glibc_rand = "expected from glibc's rand() sequence";
+// The library's sequence (1804289383, 846930886, ...) is the same on every platform, so
+// these numbers are hard-coded. Here it is also what the C library's rand() gives, but
+// the browser's rand() differs; test_game_rules checks that the game draws from the
+// library.
+const char* const library_sequence = "expected from the library's unseeded Random_Int() sequence";
 
 void expect_start_positions(const GameRun& run)
 {
     ASSERT_FALSE(run.trace.empty());
-    EXPECT_EQ(177, at(run, 1, "nuke.2.x")) << glibc_rand;
-    EXPECT_EQ(115, at(run, 1, "oil.0.x")) << glibc_rand;
-    EXPECT_EQ(586, at(run, 1, "bubble.x")) << glibc_rand;
-    EXPECT_EQ(492, at(run, 1, "token.x")) << glibc_rand;
+    EXPECT_EQ(177, at(run, 1, "nuke.2.x")) << library_sequence;
+    EXPECT_EQ(115, at(run, 1, "oil.0.x")) << library_sequence;
+    EXPECT_EQ(586, at(run, 1, "bubble.x")) << library_sequence;
+    EXPECT_EQ(492, at(run, 1, "token.x")) << library_sequence;
 }
 
 // Passes where `key` changed, with the change.
@@ -392,7 +395,7 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
                                 "--frames 230 --audio bubble.wav");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
-    EXPECT_EQ(249, at(run, 106, "bubble.x")) << glibc_rand;
+    EXPECT_EQ(249, at(run, 106, "bubble.x")) << library_sequence;
     const auto shield = changes(run, "shield", 2, 230);
     ASSERT_EQ(1u, shield.size());
     const long caught = shield[0].first;
@@ -409,7 +412,7 @@ TEST(GameRules, TokenSpeedsUpTheNextBarrel)
                                 into_play + hold(2, 100, {"RIGHT", "DOWN"}) + hold(102, 100, {"RIGHT"}), "--frames 240");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     expect_start_positions(run);
-    EXPECT_EQ(421, at(run, 106, "token.x")) << glibc_rand;
+    EXPECT_EQ(421, at(run, 106, "token.x")) << library_sequence;
     const auto ladder = changes(run, "speedtype", 2, 240);
     ASSERT_EQ(1u, ladder.size());
     const long caught = ladder[0].first;

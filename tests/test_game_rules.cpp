@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "shell/shell.h"
-#include "platform/fault.h"
+#include "platform/core/audio.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 #include "testing/bmp_file.h"
 #include "testing/files.h"
 #include "testing/game_fixture.h"
@@ -39,13 +43,18 @@ protected:
     }
     // The sound library makes its device only once per process, and every
     // Game_Shutdown releases it: each start after the first gets one back here.
-    static void start_game()
+    void start_game()
     {
         DSound_Init();
         if (lpds == nullptr) {
             lpds = platform::audio_create();
             ASSERT_NE(nullptr, lpds);
             ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
+        }
+        if (seeded) {
+            // The C library's generator is set elsewhere, so a draw from it would show.
+            Seed_Random(seed);
+            std::srand(seed + 1);
         }
         ASSERT_EQ(1, Game_Init(nullptr, 0));
     }
@@ -57,6 +66,8 @@ protected:
     }
     char home[PATH_MAX] = {};
     std::vector<reef_testing::Box> reef;  // obstacles in the play background
+    bool seeded = false;                  // the program seeds the library's generator
+    uint32_t seed = 0;
 };
 
 TEST_F(GameInProcess, TokenLadderSpeedsUpOilThenNukeBarrelsAndStopsAtTheLastRung)
@@ -317,6 +328,52 @@ TEST_F(GameInProcess, ALowerSecondRoundLeavesTheHighScoreOfTheFirst)
     Draw_Text_GDI("High Score : 30", 450, 0, static_cast<COLORREF>(0x00FF00), expected);
     EXPECT_TRUE(high_score_strip(expected) == high_score_strip(lpddsprimary)) << "the text differs";
     platform::surface_release(expected);
+}
+
+// A program that seeds the library's generator with the largest seed before the game
+// starts.
+class SeededGame : public GameInProcess {
+protected:
+    SeededGame()
+    {
+        seeded = true;
+        seed = 4294967295u;
+    }
+};
+
+TEST_F(SeededGame, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGenerator)
+{
+    // The sequence the game should draw from; then back to where its set-up left it.
+    Seed_Random(seed);
+    std::vector<int> x;
+    for (int i = 0; i < 16; ++i) {
+        x.push_back(Random_Int() % 600);
+    }
+    Seed_Random(seed);
+    for (int i = 0; i < 8; ++i) {
+        Random_Int();
+    }
+    // Set up: nuke barrels, oil barrels, bubble, token, in that order.
+    const BOB_TYP* setup_order[] = {&nukebarrels[0], &nukebarrels[1], &nukebarrels[2], &oilbarrels[0],
+                                    &oilbarrels[1],  &oilbarrels[2],  &bubbleup,       &getall};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(x[static_cast<size_t>(i)], static_cast<int>(setup_order[i]->x)) << "start position " << i;
+    }
+    // A caught barrel takes the next number.
+    Set_Pos_BOB(&oilbarrels[1], static_cast<int>(swimguy.x), static_cast<int>(swimguy.y));
+    Game_Main(nullptr, 0);
+    EXPECT_EQ(5, thescore);
+    EXPECT_EQ(x[8], static_cast<int>(oilbarrels[1].x));
+    EXPECT_EQ(-20, static_cast<int>(oilbarrels[1].y));
+    // The round's end places the next round's bubble, nuke barrels and oil barrels.
+    end_round_with(0);
+    press_enter();
+    ASSERT_EQ(SCREEN_PLAY, screenstate);
+    const BOB_TYP* round_order[] = {&bubbleup,      &nukebarrels[0], &nukebarrels[1], &nukebarrels[2],
+                                    &oilbarrels[0], &oilbarrels[1],  &oilbarrels[2]};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(x[static_cast<size_t>(9 + i)], static_cast<int>(round_order[i]->x)) << "next round " << i;
+    }
 }
 
 // A reef across the screen at rows 400..409, which a nuke barrel at y 331 reaches in

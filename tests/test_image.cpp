@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/picture.h"
 

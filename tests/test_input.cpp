@@ -7,15 +7,16 @@
 #include <set>
 #include <string>
 
-#include "input/input.h"
-#include "platform/fault.h"
+#include <reef/input/input.h>
+#include <reef/shell/shell.h>
+
+#include "platform/backend/input_backend.h"
+#include "platform/core/fault.h"
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input.h"
-#include "platform/input_backend.h"
-#include "platform/keys.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -91,6 +92,34 @@ TEST_F(InputTest, KeyboardFollowsHeldKeysAtEachRead)
     ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
     EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+}
+
+TEST_F(InputTest, PushedKeysReachEveryReaderAsTypedOnesDo)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_TRUE(platform::input_push_key(DIK_SPACE, true));
+    ASSERT_TRUE(platform::input_push_key(DIK_APPS, true));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+    EXPECT_EQ(0x80, keyboard_state[DIK_APPS]);
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    ASSERT_TRUE(platform::input_push_key(DIK_SPACE, false));
+    ASSERT_TRUE(platform::input_push_key(DIK_APPS, false));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
+
+    // The largest scan code is a key like any other; codes beyond it change nothing.
+    ASSERT_TRUE(platform::input_push_key(255, true));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[255]);
+    ASSERT_TRUE(platform::input_push_key(255, false));
+    for (int code : {0, -1, 256, 255 + 256}) {
+        EXPECT_FALSE(platform::input_push_key(code, true)) << code;
+    }
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
 }
 
 // --- Taps between reads -----------------------------------------------------------

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/gfx/random.h>
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
 #include "platform/headless/headless_audio.h"
-#include "sound/sound.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
@@ -526,15 +528,21 @@ TEST(MusicEngine, WithoutASoundfontSongsKeepTheirTimeSilently)
     unsetenv("REEF_SOUNDFONT");
 }
 
-// A game's unseeded rand() must give the same numbers whether its music started or
-// not; the synth's first start-up in a process is what could disturb them.
-int music_leaves_rand_alone()
+// Neither the library's random sequence nor a program's own rand() may change because
+// its music started: the synth's first start-up in a process draws from the C library's
+// generator, and the library's is its own.
+int music_leaves_random_numbers_alone()
 {
+    Seed_Random(7);
+    const int32_t first = Random_Int();
+    const int32_t second = Random_Int();
     std::srand(7);
-    const int first = std::rand();
-    const int second = std::rand();
+    const int c_first = std::rand();
+    const int c_second = std::rand();
+    Seed_Random(7);
     std::srand(7);
-    if (std::rand() != first || DMusic_Init() != 1 || !reef_testing::write_file("song.mid", note_song(96))) {
+    if (Random_Int() != first || std::rand() != c_first || DMusic_Init() != 1 ||
+        !reef_testing::write_file("song.mid", note_song(96))) {
         return 1;
     }
     const int id = DMusic_Load_MIDI("song.mid");
@@ -543,13 +551,16 @@ int music_leaves_rand_alone()
     }
     platform::clock_idle(1000);
     DMusic_Shutdown();
-    return std::rand() == second ? 0 : 3;
+    if (Random_Int() != second) {
+        return 3;
+    }
+    return std::rand() == c_second ? 0 : 4;
 }
 
 TEST(MusicEngineDeathTest, StartingMusicLeavesTheRandomSequenceAlone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(music_leaves_rand_alone()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(music_leaves_random_numbers_alone()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/display.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 
 namespace {

@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

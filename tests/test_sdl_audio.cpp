@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/audio_backend.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "sound/sound.h"
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
+#include "platform/backend/audio_backend.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
 #include "testing/wav_file.h"

@@ -16,6 +16,7 @@
 
 #include "shell/settings.h"
 #include "testing/files.h"
+#include "testing/settings_file.h"
 
 namespace {
 
@@ -87,6 +88,57 @@ TEST(Settings, HandWrittenFilesAreReadLeniently)
     read = make(false, 9);
     ASSERT_EQ(SettingsFile::read, settings_read(path, read, error));
     EXPECT_EQ(make(false, 0), read);
+}
+
+// Each word for yes and no, the smallest and the largest scale, however the lines are
+// spaced and ended.
+TEST(Settings, EveryWordForYesAndNoAndEveryScaleIsRead)
+{
+    struct Case {
+        const char* fullscreen;
+        const char* scale;
+        DisplaySettings read;
+    };
+    const Case cases[] = {
+        {"yes", "16", make(true, 16)}, {"true", "1", make(true, 1)},  {"1", "09", make(true, 9)},
+        {"no", "", make(false, 0)},    {"false", "16", make(false, 16)}, {"0", "2", make(false, 2)},
+    };
+    for (const char* line_end : {"\n", "\r\n"}) {
+        for (const char* equals : {" = ", "=", "\t=  "}) {
+            for (const Case& c : cases) {
+                reef_testing::SettingsText text;
+                text.fullscreen = c.fullscreen;
+                text.scale = c.scale;
+                text.line_end = line_end;
+                text.equals = equals;
+                ASSERT_TRUE(reef_testing::write_text("words.ini", text.text()));
+                DisplaySettings read = make(true, 7);
+                std::string error;
+                EXPECT_EQ(SettingsFile::read, settings_read("words.ini", read, error)) << error;
+                EXPECT_EQ(c.read, read) << text.text();
+            }
+        }
+    }
+}
+
+// A file as long as a settings file may be is read; one byte more is refused.
+TEST(Settings, TheLongestFileIsReadAndOneByteMoreIsNot)
+{
+    constexpr size_t longest = 64 * 1024;
+    reef_testing::SettingsText text;
+    text.scale = "16";
+    std::string whole = text.text();
+    whole += "# " + std::string(longest - whole.size() - 3, '-') + "\n";
+    ASSERT_EQ(longest, whole.size());
+    ASSERT_TRUE(reef_testing::write_text("longest.ini", whole));
+    DisplaySettings read;
+    std::string error;
+    EXPECT_EQ(SettingsFile::read, settings_read("longest.ini", read, error)) << error;
+    EXPECT_EQ(make(false, 16), read);
+
+    ASSERT_TRUE(reef_testing::write_text("longer.ini", whole + "\n"));
+    EXPECT_EQ(SettingsFile::refused, settings_read("longer.ini", read, error));
+    EXPECT_NE(std::string::npos, error.find("too long")) << error;
 }
 
 TEST(Settings, DamagedOrUnreadableFilesAreRefusedWithTheReasonAndChangeNothing)

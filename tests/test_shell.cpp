@@ -3,6 +3,8 @@
 // replay what the session saw.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,21 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "shell/key_script.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
-#include "input/input.h"
-#include "platform/fault.h"
+#include <reef/input/input.h>
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
+
+#include "platform/backend/input_backend.h"
+#include "platform/core/fault.h"
+#include "platform/core/input.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input.h"
-#include "platform/input_backend.h"
-#include "platform/window.h"
+#include "shell/key_script.h"
 #include "testing/files.h"
 
 namespace {
 
 // What the hooks saw, in order: "init", "main", "shutdown".
 std::vector<std::string> calls;
+std::function<void()> on_init;
 std::function<void(int)> on_main;  // called with the pass number
 int passes = 0;
 void* seen_parms = reinterpret_cast<void*>(1);
@@ -33,6 +37,7 @@ int seen_count = -1;
 void reset_hooks()
 {
     calls.clear();
+    on_init = nullptr;
     on_main = nullptr;
     passes = 0;
     platform::fault_clear();
@@ -278,6 +283,97 @@ TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
     EXPECT_EQ(1, count("shutdown"));
 }
 
+// --- What a program asks of the shell -----------------------------------------------
+
+TEST_F(Shell, QuitEndsAsClosingDoesWithTheStatusGiven)
+{
+    struct Quit {
+        int pass;  // 0: from Game_Init
+        int status;
+    };
+    struct Case {
+        std::vector<Quit> quits;
+        bool post_fails;  // the window takes no message: the quit comes straight
+        int status;
+        int mains;
+    };
+    // The destroy message is taken in the pass after the call (after the window's first
+    // paint, for a call from Game_Init), which still calls Game_Main.
+    const Case cases[] = {
+        {{{3, 0}}, false, 0, 4},
+        {{{3, 7}}, false, 7, 4},
+        {{{5, 255}}, false, 255, 6},
+        {{{0, 1}}, false, 1, 2},
+        {{{2, 5}, {3, 9}}, false, 5, 3},  // twice: the first status wins
+        {{{3, 4}}, true, 4, 3},
+    };
+    for (const Case& c : cases) {
+        reset_hooks();
+        const std::vector<Quit> quits = c.quits;
+        const bool post_fails = c.post_fails;
+        const auto quit_at = [quits, post_fails](int pass) {
+            for (const Quit& quit : quits) {
+                if (quit.pass == pass) {
+                    if (post_fails) {
+                        platform::fault_inject("message.post", 1);
+                    }
+                    Shell_Quit(quit.status);
+                }
+            }
+        };
+        on_init = [quit_at] { quit_at(0); };
+        on_main = quit_at;
+        EXPECT_EQ(c.status, WinMain(platform::instance(), nullptr, nullptr, 0)) << c.quits.front().pass;
+        EXPECT_EQ(c.mains, count("main")) << c.quits.front().pass;
+        EXPECT_EQ(1, count("shutdown"));
+    }
+}
+
+TEST_F(Shell, KeyHeldSeesAHoldWhileItLastsAndATapOnce)
+{
+    platform::headless::reset_input();
+    EXPECT_EQ(0, Shell_Key_Held(VK_ESCAPE));
+    platform::headless::press_key(DIK_ESCAPE);
+    EXPECT_EQ(1, Shell_Key_Held(VK_ESCAPE));
+    EXPECT_EQ(1, Shell_Key_Held(VK_ESCAPE));
+    EXPECT_EQ(0, Shell_Key_Held(VK_SPACE));
+    platform::headless::release_key(DIK_ESCAPE);
+    EXPECT_EQ(0, Shell_Key_Held(VK_ESCAPE));
+
+    platform::headless::press_key(DIK_SPACE);
+    platform::headless::release_key(DIK_SPACE);
+    EXPECT_EQ(1, Shell_Key_Held(VK_SPACE));
+    EXPECT_EQ(0, Shell_Key_Held(VK_SPACE));
+
+    platform::headless::press_key(DIK_RIGHT);
+    EXPECT_EQ(1, Shell_Key_Held(39));
+    for (int code : {0, -39, 256, 39 + 256}) {
+        EXPECT_EQ(0, Shell_Key_Held(code)) << code;
+    }
+    platform::headless::reset_input();
+}
+
+TEST(ShellProgram, BasePathIsTheProgramsOwnFolderWhereverItRuns)
+{
+    const char* const base = Shell_Base_Path();
+    ASSERT_NE(nullptr, base);
+    const std::string folder = base;
+    ASSERT_GT(folder.size(), 1u);
+    EXPECT_EQ('/', folder.front());
+    EXPECT_EQ('/', folder.back());
+    EXPECT_EQ(0, access((folder + "test_shell").c_str(), X_OK)) << folder;
+
+    char* const start = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, start);
+    ASSERT_EQ(0, chdir("/"));
+    EXPECT_EQ(base, Shell_Base_Path());
+    EXPECT_EQ(folder, Shell_Base_Path());
+    EXPECT_EQ(0, chdir(start));
+    std::free(start);
+
+    EXPECT_STREQ("headless", Shell_Backend_Name());
+}
+
 // --- Key recordings -----------------------------------------------------------------
 
 // One change of a session, made before its pass: a key by scan code, or (scan code 0)
@@ -379,6 +475,9 @@ int Game_Init(void* parms, int num_parms)
     seen_parms = parms;
     seen_count = num_parms;
     calls.push_back("init");
+    if (on_init) {
+        on_init();
+    }
     return 0;  // a failing init does not stop the loop
 }
 

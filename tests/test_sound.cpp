@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/window.h"
-#include "sound/sound.h"
-#include "shell/shell.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"

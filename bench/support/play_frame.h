@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_display.h"
-#include "platform/blit.h"
+#include "platform/core/blit.h"
 
 namespace reef_bench {
 

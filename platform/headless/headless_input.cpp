@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
+#include "platform/backend/input_backend.h"
+#include "platform/core/keys.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/input_backend.h"
-#include "platform/keys.h"
 
 namespace platform {
 namespace headless {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/blit.h"
-#include "platform/internal.h"
+#include "platform/core/blit.h"
+#include "platform/core/internal.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // its turn, once per animation frame, so still screens cost one pass per refresh.
 #include <emscripten.h>
 
-#include "platform/internal.h"
+#include "platform/core/internal.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

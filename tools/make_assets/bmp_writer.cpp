@@ -1,7 +1,8 @@
 // 8-bit BMP files from the library's own header records.
 #include "tools/make_assets/bmp_writer.h"
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "tools/make_assets/assets.h"
 
 namespace assets {

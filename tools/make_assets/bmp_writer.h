@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include <reef/platform/types.h>
 
 namespace assets {
 

@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/display.h"
-#include "platform/text.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/text.h"
 
 namespace assets {
 
