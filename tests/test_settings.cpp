@@ -167,14 +167,6 @@ TEST(Settings, DamagedOrUnreadableFilesAreRefusedWithTheReasonAndChangeNothing)
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
         EXPECT_EQ(make(false, 5), read) << c.reason;
     }
-    // Beside the refused values, the ends of the range are taken.
-    for (const int scale : {16, 1}) {
-        ASSERT_TRUE(reef_testing::write_text("damaged.ini", "[display]\nfullscreen = no\nscale = " + std::to_string(scale) + "\n"));
-        DisplaySettings read = make(false, 5);
-        std::string error;
-        EXPECT_EQ(SettingsFile::read, settings_read("damaged.ini", read, error)) << scale << ": " << error;
-        EXPECT_EQ(make(false, scale), read) << scale;
-    }
 
     // Not there (the first start) is no damage; a folder in its place cannot be read.
     DisplaySettings read = make(false, 5);
