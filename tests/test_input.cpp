@@ -666,7 +666,7 @@ TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
 }
 
 // Releasing the keyboard or the mouse leaves the controller open; the controller itself,
-// released and opened again, reads as before.
+// released, lets go of it, and opened again reads as before.
 TEST_F(InputTest, TheControllerReadsOnWhateverElseIsReleased)
 {
     const int pad = attach_pad();
@@ -676,11 +676,13 @@ TEST_F(InputTest, TheControllerReadsOnWhateverElseIsReleased)
     ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0));
     DInput_Release_Keyboard();
     DInput_Release_Mouse();
+    EXPECT_TRUE(headless::joystick_is_open(pad));
     headless::set_joystick_button(pad, 4, true);
     ASSERT_EQ(1, DInput_Read_Joystick());
     EXPECT_EQ(0x80, joy_state.buttons[4]);
     for (int round = 0; round < 2; ++round) {
         DInput_Release_Joystick();
+        EXPECT_FALSE(headless::joystick_is_open(pad)) << round;
         ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0)) << round;
         ASSERT_EQ(1, DInput_Read_Joystick()) << round;
         EXPECT_EQ(0x80, joy_state.buttons[4]) << round;

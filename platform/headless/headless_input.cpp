@@ -189,6 +189,12 @@ void set_joystick_button(int joystick, int button, bool held)
     }
 }
 
+bool joystick_is_open(int joystick)
+{
+    const VirtualStick* found = stick(joystick);
+    return found != nullptr && found->opens > 0;
+}
+
 void reset_input()
 {
     input_release_all();
