@@ -100,9 +100,9 @@ int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_
 ///         (`main_window_handle` is then left as it was).
 platform::Window* shell_open_main_window(const char* title);
 
-/// Title of the window WinMain() opens ("Reef" unless set; null makes WinMain() refuse). A program sets its own name
-/// here before WinMain(); shell_run() sets it from ShellProgram::title or
-/// ShellProgram::name.
+/// Title of the window WinMain() opens ("Reef" unless set; WinMain() refuses null). A
+/// program sets its own name here before WinMain(); shell_run() sets it from
+/// ShellProgram::title or ShellProgram::name.
 extern const char* shell_window_title;
 
 /// Hooks that let a tool follow the frame loop (a scripted or recorded session).
