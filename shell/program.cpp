@@ -3,6 +3,7 @@
 // backend.
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <string>
 
@@ -13,6 +14,28 @@
 #include "platform/core/keys.h"
 #include "platform/core/platform.h"
 #include "platform/core/window.h"
+
+namespace {
+
+// Whether a key of the table answers to the code (1 to 255): worked out once, so asking
+// costs a frame nothing.
+bool key_has_code(int virtual_key)
+{
+    static const std::array<bool, 256> has_code = [] {
+        std::array<bool, 256> codes{};
+        int count = 0;
+        const platform::KeyInfo* keys = platform::key_table(count);
+        for (int i = 0; i < count; ++i) {
+            if (keys[i].virtual_key != 0) {
+                codes[keys[i].virtual_key] = true;
+            }
+        }
+        return codes;
+    }();
+    return has_code[static_cast<size_t>(virtual_key)];
+}
+
+} // namespace
 
 void Shell_Quit(int status)
 {
@@ -30,7 +53,7 @@ int Shell_Key_Held(int virtual_key)
         return 0;
     }
     // A code no key has can never be held: most often a small letter ('a' for VK_A).
-    if (platform::key_by_virtual_key(virtual_key) == nullptr) {
+    if (!key_has_code(virtual_key)) {
         platform::diagnose("Shell_Key_Held", "no key has the virtual-key code %d (the VK_ constants name them)", virtual_key);
         return 0;
     }
