@@ -1,4 +1,4 @@
-// Fields, codes, whole files, texts and folders for the tests and tools of testing/.
+// Fields read back, whole files, texts and folders for the tests and tools of testing/.
 #include "testing/files.h"
 
 #include <sys/stat.h>
@@ -7,37 +7,6 @@
 #include <cstdio>
 
 namespace reef_testing {
-
-void put_le(Bytes& out, uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void put_be(Bytes& out, uint32_t value, int count)
-{
-    for (int i = count - 1; i >= 0; --i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void put_code(Bytes& out, const char* code)
-{
-    out.insert(out.end(), code, code + 4);
-}
-
-void append(Bytes& out, const Bytes& more)
-{
-    out.insert(out.end(), more.begin(), more.end());
-}
-
-void set_le(Bytes& bytes, size_t at, uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
 
 uint32_t le16(const Bytes& bytes, size_t at)
 {
