@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/core/whole_file.h"
 
 namespace reef_testing {
 
@@ -51,16 +54,7 @@ bool write_text(const std::string& path, const std::string& text)
 Bytes read_file(const std::string& path)
 {
     Bytes bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    std::fclose(file);
+    platform::read_whole_file(path.c_str(), SIZE_MAX, bytes);
     return bytes;
 }
 
