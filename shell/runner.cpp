@@ -182,8 +182,9 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
         } else if (arg == "--fullscreen") {
             options.display.fullscreen = true;
         } else if (arg == "--scale") {
-            if (!has_value || !parse_count(argv[++i], number) || number > 16) {
-                return bad_option(program, "--scale takes a whole number from 1 to 16");
+            if (!has_value || !parse_count(argv[++i], number) || number > largest_window_scale) {
+                return bad_option(program,
+                                  "--scale takes a whole number from 1 to " + std::to_string(largest_window_scale));
             }
             options.display.scale = static_cast<int>(number);
         } else if (arg == "--frames") {
@@ -253,8 +254,8 @@ const char* backend_for(const RunOptions& options)
     if (options.headless) {
         return "headless";
     }
-    const char* named = std::getenv("REEF_PLATFORM");
-    return named != nullptr && *named != '\0' ? named : platform::platform_window_backend();
+    const char* named = platform::platform_backend_from_environment();
+    return named != nullptr ? named : platform::platform_window_backend();
 }
 
 // Opens what the options ask for; an empty result means everything is ready.

@@ -18,7 +18,6 @@ namespace {
 
 // A settings file is a few lines; anything much longer is not one.
 constexpr size_t largest_file = 64 * 1024;
-constexpr int largest_scale = 16;
 constexpr mode_t private_folder = 0700;
 
 std::string trimmed(const std::string& text)
@@ -50,7 +49,7 @@ bool read_scale(const std::string& value, int& result)
         return false;
     }
     const int number = std::atoi(value.c_str());
-    if (number < 1 || number > largest_scale) {
+    if (number < 1 || number > largest_window_scale) {
         return false;
     }
     result = number;
@@ -98,7 +97,8 @@ bool parse(const std::string& text, DisplaySettings& settings, std::string& erro
             return false;
         }
         if (key == "scale" && !read_scale(value, parsed.scale)) {
-            error = where + "scale is a whole number from 1 to 16, not \"" + value + "\"";
+            error = where + "scale is a whole number from 1 to " + std::to_string(largest_window_scale) + ", not \"" +
+                    value + "\"";
             return false;
         }
     }
