@@ -4,6 +4,8 @@
 // one a refresh of the display SDL reports: the presenter sleeps until a refresh period
 // has passed since the previous picture (with vsync, until just before it, the present
 // waiting for the rest), and a picture identical to the one on the screen is not sent.
+// This is the SDL backend's end of a frame's way to the screen; the opening comment of
+// platform/core/display.cpp tells the whole way, from the back surface on.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
