@@ -29,6 +29,7 @@ std::vector<std::string> calls;
 std::function<void()> on_init;
 std::function<void(int)> on_main;  // called with the pass number
 int passes = 0;
+constexpr int runaway_status = 99;
 void* seen_parms = reinterpret_cast<void*>(1);
 int seen_count = -1;
 
@@ -102,6 +103,8 @@ TEST_F(Shell, QuitMessageEndsTheLoopWithoutAnotherMain)
     EXPECT_EQ("shutdown", calls.back());
 }
 
+// A game posts a destroy message on every pass Escape is held: the first one taken ends
+// the loop, and the ones queued behind its quit are never worked off.
 TEST_F(Shell, EscapeHeldForSeveralFramesEndsAtTheFirstQuit)
 {
     on_main = [](int pass) {
@@ -110,17 +113,34 @@ TEST_F(Shell, EscapeHeldForSeveralFramesEndsAtTheFirstQuit)
         }
     };
     EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0));
+    // Pass 3 takes the first destroy (and runs Main); pass 4 takes the quit and ends.
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ("shutdown", calls.back());
     EXPECT_EQ(1, count("shutdown"));
 }
 
+// Closing the window (its close button) destroys it, and the destroyed main window
+// ends the program as a quit does: status 0, no Game_Main after the quit is taken,
+// Game_Shutdown once, last.
 TEST_F(Shell, ClosingTheWindowEndsTheProgram)
 {
-    on_main = [](int pass) {
+    platform::Window* window = nullptr;
+    bool live_after_close = true;
+    on_main = [&window, &live_after_close](int pass) {
         if (pass == 2) {
+            window = main_window_handle;
             platform::message_post(main_window_handle, platform::MSG_CLOSE, 0, 0);
+        }
+        if (pass == 3) {
+            RECT rect{};
+            live_after_close = platform::window_rect(window, rect);
         }
     };
     EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0));
+    EXPECT_FALSE(live_after_close) << "the close message left the window open";
+    // Pass 3 takes the close (and runs Main); pass 4 takes the quit and ends.
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ("shutdown", calls.back());
     EXPECT_EQ(1, count("shutdown"));
 }
 
@@ -367,8 +387,11 @@ int Game_Main(void*, int)
     if (on_main) {
         on_main(passes);
     }
+    // A loop that a test meant to end runs on: fail the test, and end the loop with a
+    // status no case expects.
     if (passes > 1000) {
-        platform::message_post_quit(0);
+        ADD_FAILURE() << "the frame loop did not end by itself in 1000 passes";
+        platform::message_post_quit(runaway_status);
     }
     return 1;
 }
