@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
 #include <reef/input/input.h>
+#include <reef/shell/runner.h>
 #include <reef/shell/shell.h>
 
 #include "platform/backend/input_backend.h"
@@ -28,6 +30,7 @@ namespace {
 std::vector<std::string> calls;
 std::function<void()> on_init;
 std::function<void(int)> on_main;  // called with the pass number
+std::function<void()> on_shutdown;
 int passes = 0;
 constexpr int runaway_status = 99;
 void* seen_parms = reinterpret_cast<void*>(1);
@@ -38,6 +41,7 @@ void reset_hooks()
     calls.clear();
     on_init = nullptr;
     on_main = nullptr;
+    on_shutdown = nullptr;
     passes = 0;
     platform::fault_clear();
     platform::window_reset();
@@ -273,6 +277,117 @@ TEST(ShellProgram, BasePathIsTheProgramsOwnFolderWhereverItRuns)
     EXPECT_STREQ("headless", Shell_Backend_Name());
 }
 
+// --- Screenshots and headless runs through the runner -------------------------------
+
+struct RunOutcome {
+    int status;
+    std::string said;  // stderr
+};
+
+// Runs the test's hooks through the runner with `arguments`: the display is up from
+// Game_Init to Game_Shutdown, so screenshots can be taken, and the program quits with
+// `quit_status` in pass `quit_at` (0: never).
+RunOutcome run_program(std::vector<std::string> arguments, int quit_at = 0, int quit_status = 0)
+{
+    reset_hooks();
+    on_init = [] { DDraw_Init(640, 480, 8, 0); };
+    on_main = [quit_at, quit_status](int pass) {
+        if (pass == quit_at) {
+            Shell_Quit(quit_status);
+        }
+    };
+    on_shutdown = [] { DDraw_Shutdown(); };
+    arguments.insert(arguments.begin(), "shelltest");
+    std::vector<char*> argv;
+    for (std::string& word : arguments) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    testing::internal::CaptureStderr();
+    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
+    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+}
+
+std::string here()
+{
+    char folder[4096] = {};
+    return getcwd(folder, sizeof folder) != nullptr ? folder : "";
+}
+
+TEST(ShellRunner, AScreenshotThatIsNotWrittenFailsTheRun)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int quit_at;
+        int quit_status;
+        int status;
+        std::vector<std::string> written;
+        std::string said;  // empty: nothing
+    };
+    const std::string folder = here();
+    const Case cases[] = {
+        {"a pass the run reaches", {"--headless", "--frames", "5", "--shot", "3:early.png"}, 0, 0, 0, {"early.png"}, ""},
+        {"the last pass", {"--headless", "--frames", "5", "--shot", "5:last.png"}, 0, 0, 0, {"last.png"}, ""},
+        {"a pass past --frames", {"--headless", "--frames", "5", "--shot", "6:late.png"}, 0, 0, 2, {},
+         "shelltest: no screenshot " + folder + "/late.png: the run ended after pass 5, before pass 6\n"},
+        // Quitting in pass 4, the program still runs pass 5, which takes the quit's message.
+        {"a pass after the program quit", {"--headless", "--frames", "50", "--shot", "9:after.png"}, 4, 0, 2, {},
+         "the run ended after pass 5, before pass 9"},
+        {"the program's own failure wins", {"--headless", "--frames", "50", "--shot", "9:failed.png"}, 4, 7, 7, {},
+         "the run ended after pass 5, before pass 9"},
+        {"a folder that is not there", {"--headless", "--frames", "5", "--shot", "3:no_such_folder/x.png"}, 0, 0, 2,
+         {}, "shelltest: cannot write the screenshot " + folder + "/no_such_folder/x.png\n"},
+        {"one of two shots of a pass",
+         {"--headless", "--frames", "5", "--shot", "3:kept.png", "--shot", "3:no_such_folder/y.png"}, 0, 0, 2,
+         {"kept.png"}, "cannot write the screenshot"},
+        {"a good run after failed ones", {"--headless", "--frames", "5", "--shot", "2:again.png"}, 0, 0, 0,
+         {"again.png"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunOutcome run = run_program(c.arguments, c.quit_at, c.quit_status);
+        EXPECT_EQ(c.status, run.status);
+        if (c.said.empty()) {
+            EXPECT_EQ("", run.said);
+        } else {
+            EXPECT_NE(std::string::npos, run.said.find(c.said)) << run.said;
+        }
+        for (const std::string& file : c.written) {
+            EXPECT_FALSE(reef_testing::read_file(file).empty()) << file;
+            std::remove(file.c_str());
+        }
+    }
+    reset_hooks();
+}
+
+TEST(ShellRunner, AHeadlessRunWithNothingToEndItSaysSoOnceAtTheStart)
+{
+    ASSERT_TRUE(reef_testing::write_text("quiet.keys", "2 SPACE down\n3 SPACE up\n"));
+    const std::string line =
+        "shelltest: headless without --frames or --keys: runs until the program quits by itself, on a whole core\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool said;
+    };
+    const Case cases[] = {
+        {{"--headless"}, true},
+        {{"--headless", "--shot", "2:unended.png"}, true},
+        {{"--headless", "--frames", "3"}, false},
+        {{"--headless", "--keys", "quiet.keys"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const RunOutcome run = run_program(c.arguments, 3, 0);
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(c.said ? line : "", run.said);
+    }
+    std::remove("unended.png");
+    std::remove("quiet.keys");
+    reset_hooks();
+}
+
 // --- Key recordings -----------------------------------------------------------------
 
 // One change of a session, made before its pass: a key by scan code, or (scan code 0)
@@ -399,5 +514,8 @@ int Game_Main(void*, int)
 int Game_Shutdown(void*, int)
 {
     calls.push_back("shutdown");
+    if (on_shutdown) {
+        on_shutdown();
+    }
     return 1;
 }
