@@ -101,13 +101,11 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
 
     const int reported = platform::surface_pixel_format(lpddsprimary);
     dd_pixel_format = reported != 0 ? reported : bpp;
-    Write_Error("\npixel format = %d", dd_pixel_format);
-    if (dd_pixel_format == 15) {
-        RGB16Bit = RGB16Bit555;
-        Write_Error("\npixel format = 5.5.5");
-    } else {
-        RGB16Bit = RGB16Bit565;
-        Write_Error("\npixel format = 5.6.5");
+    RGB16Bit = dd_pixel_format == 15 ? RGB16Bit555 : RGB16Bit565;
+    // Written only into a log that is open: without one, there is nothing to report.
+    if (fp_error != nullptr) {
+        Write_Error("\npixel format = %d", dd_pixel_format);
+        Write_Error("\npixel format = %s", dd_pixel_format == 15 ? "5.5.5" : "5.6.5");
     }
 
     if (windowed) {

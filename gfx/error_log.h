@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <reef/platform/error.h>
+
 /// @file
 /// @brief The error log: lines of diagnostics written to a file or a stream.
 

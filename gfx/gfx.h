@@ -9,6 +9,7 @@
 #include <reef/gfx/sprite.h>
 #include <reef/gfx/text.h>
 #include <reef/gfx/transitions.h>
+#include <reef/platform/error.h>
 
 /// @file
 /// @brief The graphics library, all of it: an 8-bit palettized (or 16-bit)

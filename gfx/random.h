@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <reef/platform/error.h>
+
 /// @file
 /// @brief The library's random numbers, Seed_Random() and Random_Int(): one generator,
 /// the same on every platform and backend, so a key script replays the same game

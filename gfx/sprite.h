@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <reef/gfx/bitmap.h>
+#include <reef/platform/error.h>
 #include <reef/platform/types.h>
 
 /// @file

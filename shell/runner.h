@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <reef/platform/error.h>
+
 /// @file
 /// @brief shell_run(): a program's `main`, with the command line every program shares.
 ///

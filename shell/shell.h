@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <reef/platform/error.h>
 #include <reef/platform/main_window.h>
 #include <reef/platform/types.h>
 

@@ -1,11 +1,11 @@
 // Backend selection and the working defaults every backend starts from.
 #include "platform/core/platform.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/backend.h"
+#include "platform/core/diagnostics.h"
 
 namespace platform {
 
@@ -117,8 +117,7 @@ bool platform_init(const char* backend_name)
                 return start(backend);
             }
         }
-        std::fprintf(stderr, "reef: unknown platform backend \"%s\" (try %s or headless)\n", wanted,
-                     bootstrap[0]->name);
+        announce("reef", "unknown platform backend \"%s\" (try %s or headless)", wanted, bootstrap[0]->name);
         return false;
     }
     // Nothing named: the window backend or nothing. Falling back to the headless one
@@ -167,8 +166,8 @@ Drivers& drivers()
     // When nothing could start (no display, an unknown REEF_PLATFORM), the defaults
     // still work, but no window opens.
     if (running == nullptr && !platform_init(nullptr)) {
-        std::fprintf(stderr, "reef: no platform backend could start, so no window can open "
-                             "(REEF_PLATFORM=headless runs without a display)\n");
+        announce("reef", "no platform backend could start, so no window can open "
+                         "(REEF_PLATFORM=headless runs without a display)");
         start(&default_backend);
     }
     return running_drivers;

@@ -4,11 +4,11 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "platform/backend/font.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/display.h"
 #include "platform/core/fault.h"
 #include "platform/core/handles.h"
@@ -38,8 +38,7 @@ Font* open_font()
     }
     font = font_open(font_path.c_str());
     if (font == nullptr && reported_path != font_path) {
-        std::fprintf(stderr, "text: cannot load the font %s (install fonts-dejavu-core); no text is drawn\n",
-                     font_path.c_str());
+        announce("text", "cannot load the font %s (install fonts-dejavu-core); no text is drawn", font_path.c_str());
         reported_path = font_path;
     }
     return font.get();

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -68,7 +67,7 @@ std::atomic<bool> told_no_soundfont{false};
 void say_once(const std::string& message)
 {
     if (!told_no_soundfont.exchange(true)) {
-        std::fprintf(stderr, "reef: %s; music plays silently\n", message.c_str());
+        announce("reef", "%s; music plays silently", message.c_str());
     }
 }
 

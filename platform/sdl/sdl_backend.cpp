@@ -49,7 +49,7 @@ bool start(Drivers& drivers)
     route_wayland_messages();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "reef: no display could be opened: %s\n", SDL_GetError());
+        announce("reef", "no display could be opened: %s", SDL_GetError());
         return false;
     }
     // Without a screen SDL falls back to drawing nowhere; unless that was asked for, a
@@ -59,7 +59,7 @@ bool start(Drivers& drivers)
     const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
         SDL_Quit();
-        std::fprintf(stderr, "reef: no display could be opened (no X11 or Wayland display here)\n");
+        announce("reef", "no display could be opened (no X11 or Wayland display here)");
         return false;
     }
     sdl::fill_window_driver(drivers.window);

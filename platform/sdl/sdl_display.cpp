@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/blit.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/internal.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -73,7 +74,7 @@ bool make_renderer(SDL_Window* window)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        SDL_Log("reef: cannot draw into the window: %s", SDL_GetError());
+        announce("reef", "cannot draw into the window: %s", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info{};
@@ -104,7 +105,7 @@ bool make_texture(int width, int height)
     }
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) {
-        SDL_Log("reef: cannot make the picture texture: %s", SDL_GetError());
+        announce("reef", "cannot make the picture texture: %s", SDL_GetError());
         return false;
     }
     texture_width = width;
