@@ -110,8 +110,15 @@ struct ReefFrame {
         Draw_Text_GDI(text, 450, 0, COLORREF{0x00FF00}, lpddsback);
         DDraw_Flip();
         int pitch = 0;
-        const uint8_t* pixels = DDraw_Lock_Surface(lpddsprimary, &pitch);
-        platform::blit::indexed_to_xrgb(shown.data(), 640 * 4, pixels, pitch, 640, 480, colours);
+        platform::blit::BlitInfo conversion{};
+        conversion.dst = reinterpret_cast<uint8_t*>(shown.data());
+        conversion.dst_pitch = 640 * 4;
+        conversion.src = DDraw_Lock_Surface(lpddsprimary, &pitch);
+        conversion.src_pitch = pitch;
+        conversion.width = 640;
+        conversion.height = 480;
+        conversion.palette_rgb = colours;
+        platform::blit::indexed_to_xrgb(conversion);
         DDraw_Unlock_Surface(lpddsprimary);
     }
 

@@ -800,6 +800,20 @@ bool visible_frame(Frame& frame)
 
 } // namespace
 
+blit::BlitInfo frame_conversion(const Frame& frame, uint8_t* dst, int32_t dst_pitch)
+{
+    blit::BlitInfo info{};
+    info.dst = dst;
+    info.dst_pitch = dst_pitch;
+    info.src = frame.pixels;
+    info.src_pitch = frame.pitch;
+    info.width = frame.width;
+    info.height = frame.height;
+    info.palette_rgb = frame.palette_rgb;
+    info.format_555 = frame.format_555;
+    return info;
+}
+
 bool display_visible_size(int& width, int& height)
 {
     Frame frame{};
@@ -820,11 +834,13 @@ bool display_capture(uint8_t* rgb, int width, int height)
     std::memset(rgb, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     std::vector<uint32_t> row(static_cast<size_t>(frame.width));
     for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* src = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        blit::BlitInfo conversion = frame_conversion(frame, reinterpret_cast<uint8_t*>(row.data()), 0);
+        conversion.src = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        conversion.height = 1;
         if (frame.bpp == 8) {
-            blit::indexed_to_xrgb(row.data(), 0, src, 0, frame.width, 1, frame.palette_rgb);
+            blit::indexed_to_xrgb(conversion);
         } else {
-            blit::rgb16_to_xrgb(row.data(), 0, src, 0, frame.width, 1, frame.format_555);
+            blit::rgb16_to_xrgb(conversion);
         }
         uint8_t* out = rgb + (static_cast<size_t>(frame.y + y) * static_cast<size_t>(width) + static_cast<size_t>(frame.x)) * 3;
         for (int x = 0; x < frame.width; ++x) {
