@@ -3,7 +3,9 @@
 // test (obstacles where each test wants them). test_game_in_process runs the game's
 // hooks inside the test instead, to arrange sprites between frames.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -83,6 +85,9 @@ TEST(GameProgramFlow, TitleThenInstructionsThenPlay)
     const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     ASSERT_EQ(12u, run.trace.size());
+    for (long pass = 1; pass <= 12; ++pass) {
+        EXPECT_EQ(pass, at(run, pass, "pass")) << "each line of the trace names its own pass";
+    }
     expect_states(run, {{3, "screen", title}, {4, "screen", instructions}, {8, "screen", instructions},
                         {9, "screen", play},
                         // The first play frame runs in the call that left the instructions.
@@ -147,16 +152,78 @@ TEST(GameProgramFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
     EXPECT_EQ(40 * 2 - 2 * 2, at(run, 40, "diver.x"));
 }
 
-TEST(GameProgramFlow, BadOptionsAreRefusedClearly)
+TEST(GameProgramFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
 {
-    for (const char* arguments : {"--frames 0", "--frames x", "--shot 3", "--bogus", "--scale 0"}) {
-        const std::string command = std::string(reef_testing::game_program()) + " --headless " + arguments + " 2>bad.err";
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    // `--version` ends a good command line before a window is needed.
+    const Case cases[] = {
+        {"--headless --frames 0", 2}, {"--headless --frames x", 2}, {"--headless --shot 3", 2},
+        {"--headless --bogus", 2},    {"--scale 0", 2},              {"--scale 17", 2},
+        {"--data", 2},                {"--scale 16 --version", 0},   {"--windowed --scale 16 --data . --version", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(reef_testing::game_program()) + " " + c.arguments + " >bad.out 2>bad.err";
         const int status = std::system(command.c_str());
-        EXPECT_EQ(2, WEXITSTATUS(status)) << arguments;
+        EXPECT_EQ(c.status, WEXITSTATUS(status)) << c.arguments;
     }
     const GameRun bad_keys = play_on("badkeys", {}, "3 JUMP down\n", "--frames 5");
     EXPECT_EQ(2, bad_keys.exit_status);
     EXPECT_NE(std::string::npos, bad_keys.errors.find("JUMP"));
+}
+
+// A PNG file as 8-bit RGB, row by row; empty when it cannot be read.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Png read_png(const std::string& path)
+{
+    Png png;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return png;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        return png;
+    }
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgb = std::move(rgb);
+    return png;
+}
+
+// Each --shot saves the screen of its own pass, under the name it was given.
+TEST(GameProgramFlow, EachShotSavesTheScreenOfItsPass)
+{
+    std::remove("shot_title.png");
+    std::remove("shot_instructions.png");
+    const GameRun run = play_on("shots", {}, "2 SPACE down\n3 SPACE up\n",
+                                "--frames 3 --shot 1:shot_title.png --shot 2:shot_instructions.png");
+    ASSERT_EQ(0, run.exit_status) << run.errors;
+    const std::vector<reef_testing::Rgb> colours = reef_testing::fixture_palette();
+    struct Case {
+        const char* file;
+        uint8_t index;
+    };
+    for (const Case c : {Case{"shot_title.png", reef_testing::fixture_title},
+                         Case{"shot_instructions.png", reef_testing::fixture_instructions}}) {
+        const Png png = read_png(c.file);
+        ASSERT_EQ(640, png.width) << c.file;
+        ASSERT_EQ(480, png.height) << c.file;
+        for (const size_t at : {size_t{0}, static_cast<size_t>(240 * 640 + 320), static_cast<size_t>(640 * 480 - 1)}) {
+            EXPECT_EQ(colours[c.index].r, png.rgb[at * 3]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].g, png.rgb[at * 3 + 1]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].b, png.rgb[at * 3 + 2]) << c.file << " pixel " << at;
+        }
+    }
 }
 
 TEST(GameProgramSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,45 @@ TEST_F(Shell, PaintIsAnsweredOnceAndDoesNotRepeat)
     EXPECT_EQ(0, WindowProc(window, platform::MSG_CREATE, 0, 0));
 }
 
+// What a window procedure of the program's own hears, in order.
+std::vector<uint32_t> heard;
+int32_t recording_procedure(platform::Window* window, uint32_t code, uint32_t wparam, int32_t lparam)
+{
+    heard.push_back(code);
+    return platform::window_default_procedure(window, code, wparam, lparam);
+}
+
+// The paint messages waiting in the queue, taken and dispatched.
+int paints_taken()
+{
+    int paints = 0;
+    platform::Message message{};
+    while (platform::message_peek(message)) {
+        paints += message.code == platform::MSG_PAINT ? 1 : 0;
+        platform::message_dispatch(message);
+    }
+    return paints;
+}
+
+// A window hears of its making before anything else; a picture spoiled (say, uncovered)
+// any number of times before it is painted again is painted once, each time it is spoiled.
+TEST_F(Shell, AWindowHearsItsCreationAndEachSpoiledPictureIsPaintedOnce)
+{
+    heard.clear();
+    platform::window_register_class(platform::WindowClass{"recording", recording_procedure, 0});
+    platform::Window* window = platform::window_create("recording", "paint", 0, 0, 64, 48);
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(platform::MSG_CREATE, heard.front());
+    EXPECT_EQ(1, paints_taken());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(platform::message_post(window, platform::MSG_PAINT, 0, 0));
+        EXPECT_TRUE(platform::message_post(window, platform::MSG_PAINT, 0, 0));
+        EXPECT_EQ(1, paints_taken()) << "round " << round;
+    }
+    EXPECT_EQ(0, paints_taken());
+}
+
 TEST_F(Shell, DestroyAsksToQuitWithCodeZero)
 {
     platform::Window* window = shell_open_main_window("quit");
@@ -184,6 +224,86 @@ TEST_F(Shell, FailingToRegisterOrCreateCallsNoHook)
         EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0)) << step;
         EXPECT_TRUE(calls.empty()) << step;
     }
+}
+
+// --- The shared command line -------------------------------------------------------
+
+// shell_run on a command line written as one string, split at spaces.
+int run_with(const std::string& arguments)
+{
+    std::vector<std::string> words{"shelltest"};
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    return shell_run(static_cast<int>(argv.size()), argv.data(), program);
+}
+
+// Each value is refused just past its range and taken at its ends. `--version` ends a
+// command line that is otherwise good before anything starts (the window options cannot
+// be tried headless). The window backend is the one asked for, as on a desktop, so the
+// options that script a run need --headless.
+TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
+{
+    const char* const asked = std::getenv("REEF_PLATFORM");
+    const std::string backend = asked != nullptr ? asked : "";
+    setenv("REEF_PLATFORM", "sdl", 1);
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"--scale 16 --version", 0},
+        {"--scale 1 --version", 0},
+        {"--scale 17 --version", 2},
+        {"--scale 0 --version", 2},
+        {"--scale -1 --version", 2},
+        {"--scale 2x --version", 2},
+        {"--scale", 2},
+        {"--headless --frames 9223372036854775806 --version", 0},
+        {"--headless --frames 9223372036854775807", 2},
+        {"--headless --frames 99999999999999999999", 2},
+        {"--headless --frames 0", 2},
+        {"--headless --shot 9223372036854775806:a.png --version", 0},
+        {"--headless --shot 0:a.png", 2},
+        {"--headless --shot 3:", 2},
+        {"--headless --shot 3", 2},
+        {"--fullscreen --windowed", 2},
+        {"--headless --scale 16", 2},
+        {"--headless --scale 1", 2},
+        {"--headless --record r.keys", 2},
+        {"--frames 3", 2},
+        {"--keys a.keys", 2},
+        {"--shot 1:a.png", 2},
+        {"--audio a.wav", 2},
+        {"--bogus", 2},
+        {"--help", 0},
+        // Files that cannot be read or written are refused before the program starts.
+        {"--headless --keys missing.keys", 2},
+        {"--headless --audio no_such_folder/a.wav", 2},
+        {"--record no_such_folder/r.keys", 2},
+    };
+    for (const Case& c : cases) {
+        reset_hooks();
+        EXPECT_EQ(c.status, run_with(c.arguments)) << c.arguments;
+        EXPECT_TRUE(calls.empty()) << c.arguments;
+    }
+    if (asked != nullptr) {
+        setenv("REEF_PLATFORM", backend.c_str(), 1);
+    } else {
+        unsetenv("REEF_PLATFORM");
+    }
+    // A good count runs exactly that many passes.
+    reset_hooks();
+    EXPECT_EQ(0, run_with("--headless --frames 3"));
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ(1, count("shutdown"));
 }
 
 // --- What a program asks of the shell -----------------------------------------------
