@@ -3,6 +3,7 @@
 // for by name, the headless backend still starts.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <reef/shell/runner.h>
 #include <reef/shell/shell.h>
 
+#include "platform/core/diagnostics.h"
 #include "platform/core/platform.h"
 #include "platform/core/window.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -58,6 +61,46 @@ TEST_F(PlatformStart, WithoutDisplayNothingStartsHeadlessUnasked)
             std::exit(started ? 98 : 0);
         },
         ::testing::ExitedWithCode(0), "no display could be opened");
+}
+
+// Without a display SDL tries Wayland, whose client library complains on stderr when
+// XDG_RUNTIME_DIR is not set. The player is told "no display" by us; the library's own
+// line is for REEF_DEBUG, as ALSA's and FluidSynth's are.
+TEST_F(PlatformStart, WithoutDisplayTheLibrariesUnderneathSpeakOnlyUnderReefDebug)
+{
+    // Where the Wayland client library is not installed, nothing of it is said either way.
+    void* wayland = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    const bool has_wayland = wayland != nullptr;
+    if (wayland != nullptr) {
+        dlclose(wayland);
+    }
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "REEF_DEBUG=1" : "no REEF_DEBUG");
+        const bool expected = debug && has_wayland;
+        EXPECT_EXIT(
+            {
+                forget_every_display();
+                unsetenv("XDG_RUNTIME_DIR");
+                if (debug) {
+                    setenv("REEF_DEBUG", "1", 1);
+                } else {
+                    unsetenv("REEF_DEBUG");
+                }
+                platform::diagnostics_reset();
+                // What reaches stderr, kept to look at.
+                if (std::freopen("start.err", "w", stderr) == nullptr) {
+                    std::exit(96);
+                }
+                const bool started = platform::platform_init(nullptr);
+                std::fflush(stderr);
+                const std::string said = reef_testing::read_text("start.err");
+                const bool mentioned = said.find("XDG_RUNTIME_DIR") != std::string::npos;
+                const bool routed = said.find(": Wayland: error: XDG_RUNTIME_DIR") != std::string::npos;
+                std::exit(started ? 98 : mentioned != expected || (mentioned && !routed) ? 95 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    std::remove("start.err");
 }
 
 TEST_F(PlatformStart, HeadlessByNameStillRunsTheProgram)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
 #include <reef/input/input.h>
 #include <reef/shell/runner.h>
 #include <reef/shell/shell.h>
@@ -30,7 +31,9 @@ namespace {
 std::vector<std::string> calls;
 std::function<void()> on_init;
 std::function<void(int)> on_main;  // called with the pass number
+std::function<void()> on_shutdown;
 int passes = 0;
+constexpr int runaway_status = 99;
 void* seen_parms = reinterpret_cast<void*>(1);
 int seen_count = -1;
 
@@ -39,6 +42,7 @@ void reset_hooks()
     calls.clear();
     on_init = nullptr;
     on_main = nullptr;
+    on_shutdown = nullptr;
     passes = 0;
     platform::fault_clear();
     platform::window_reset();
@@ -104,6 +108,8 @@ TEST_F(Shell, QuitMessageEndsTheLoopWithoutAnotherMain)
     EXPECT_EQ("shutdown", calls.back());
 }
 
+// A game posts a destroy message on every pass Escape is held: the first one taken ends
+// the loop, and the ones queued behind its quit are never worked off.
 TEST_F(Shell, EscapeHeldForSeveralFramesEndsAtTheFirstQuit)
 {
     on_main = [](int pass) {
@@ -112,17 +118,34 @@ TEST_F(Shell, EscapeHeldForSeveralFramesEndsAtTheFirstQuit)
         }
     };
     EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0));
+    // Pass 3 takes the first destroy (and runs Main); pass 4 takes the quit and ends.
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ("shutdown", calls.back());
     EXPECT_EQ(1, count("shutdown"));
 }
 
+// Closing the window (its close button) destroys it, and the destroyed main window
+// ends the program as a quit does: status 0, no Game_Main after the quit is taken,
+// Game_Shutdown once, last.
 TEST_F(Shell, ClosingTheWindowEndsTheProgram)
 {
-    on_main = [](int pass) {
+    platform::Window* window = nullptr;
+    bool live_after_close = true;
+    on_main = [&window, &live_after_close](int pass) {
         if (pass == 2) {
+            window = main_window_handle;
             platform::message_post(main_window_handle, platform::MSG_CLOSE, 0, 0);
+        }
+        if (pass == 3) {
+            RECT rect{};
+            live_after_close = platform::window_rect(window, rect);
         }
     };
     EXPECT_EQ(0, WinMain(platform::instance(), nullptr, nullptr, 0));
+    EXPECT_FALSE(live_after_close) << "the close message left the window open";
+    // Pass 3 takes the close (and runs Main); pass 4 takes the quit and ends.
+    EXPECT_EQ(3, count("main"));
+    EXPECT_EQ("shutdown", calls.back());
     EXPECT_EQ(1, count("shutdown"));
 }
 
@@ -374,6 +397,117 @@ TEST(ShellProgram, BasePathIsTheProgramsOwnFolderWhereverItRuns)
     EXPECT_STREQ("headless", Shell_Backend_Name());
 }
 
+// --- Screenshots and headless runs through the runner -------------------------------
+
+struct RunOutcome {
+    int status;
+    std::string said;  // stderr
+};
+
+// Runs the test's hooks through the runner with `arguments`: the display is up from
+// Game_Init to Game_Shutdown, so screenshots can be taken, and the program quits with
+// `quit_status` in pass `quit_at` (0: never).
+RunOutcome run_program(std::vector<std::string> arguments, int quit_at = 0, int quit_status = 0)
+{
+    reset_hooks();
+    on_init = [] { DDraw_Init(640, 480, 8, 0); };
+    on_main = [quit_at, quit_status](int pass) {
+        if (pass == quit_at) {
+            Shell_Quit(quit_status);
+        }
+    };
+    on_shutdown = [] { DDraw_Shutdown(); };
+    arguments.insert(arguments.begin(), "shelltest");
+    std::vector<char*> argv;
+    for (std::string& word : arguments) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    testing::internal::CaptureStderr();
+    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
+    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+}
+
+std::string here()
+{
+    char folder[4096] = {};
+    return getcwd(folder, sizeof folder) != nullptr ? folder : "";
+}
+
+TEST(ShellRunner, AScreenshotThatIsNotWrittenFailsTheRun)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int quit_at;
+        int quit_status;
+        int status;
+        std::vector<std::string> written;
+        std::string said;  // empty: nothing
+    };
+    const std::string folder = here();
+    const Case cases[] = {
+        {"a pass the run reaches", {"--headless", "--frames", "5", "--shot", "3:early.png"}, 0, 0, 0, {"early.png"}, ""},
+        {"the last pass", {"--headless", "--frames", "5", "--shot", "5:last.png"}, 0, 0, 0, {"last.png"}, ""},
+        {"a pass past --frames", {"--headless", "--frames", "5", "--shot", "6:late.png"}, 0, 0, 2, {},
+         "shelltest: no screenshot " + folder + "/late.png: the run ended after pass 5, before pass 6\n"},
+        // Quitting in pass 4, the program still runs pass 5, which takes the quit's message.
+        {"a pass after the program quit", {"--headless", "--frames", "50", "--shot", "9:after.png"}, 4, 0, 2, {},
+         "the run ended after pass 5, before pass 9"},
+        {"the program's own failure wins", {"--headless", "--frames", "50", "--shot", "9:failed.png"}, 4, 7, 7, {},
+         "the run ended after pass 5, before pass 9"},
+        {"a folder that is not there", {"--headless", "--frames", "5", "--shot", "3:no_such_folder/x.png"}, 0, 0, 2,
+         {}, "shelltest: cannot write the screenshot " + folder + "/no_such_folder/x.png\n"},
+        {"one of two shots of a pass",
+         {"--headless", "--frames", "5", "--shot", "3:kept.png", "--shot", "3:no_such_folder/y.png"}, 0, 0, 2,
+         {"kept.png"}, "cannot write the screenshot"},
+        {"a good run after failed ones", {"--headless", "--frames", "5", "--shot", "2:again.png"}, 0, 0, 0,
+         {"again.png"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunOutcome run = run_program(c.arguments, c.quit_at, c.quit_status);
+        EXPECT_EQ(c.status, run.status);
+        if (c.said.empty()) {
+            EXPECT_EQ("", run.said);
+        } else {
+            EXPECT_NE(std::string::npos, run.said.find(c.said)) << run.said;
+        }
+        for (const std::string& file : c.written) {
+            EXPECT_FALSE(reef_testing::read_file(file).empty()) << file;
+            std::remove(file.c_str());
+        }
+    }
+    reset_hooks();
+}
+
+TEST(ShellRunner, AHeadlessRunWithNothingToEndItSaysSoOnceAtTheStart)
+{
+    ASSERT_TRUE(reef_testing::write_text("quiet.keys", "2 SPACE down\n3 SPACE up\n"));
+    const std::string line =
+        "shelltest: headless without --frames or --keys: runs until the program quits by itself, on a whole core\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool said;
+    };
+    const Case cases[] = {
+        {{"--headless"}, true},
+        {{"--headless", "--shot", "2:unended.png"}, true},
+        {{"--headless", "--frames", "3"}, false},
+        {{"--headless", "--keys", "quiet.keys"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const RunOutcome run = run_program(c.arguments, 3, 0);
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(c.said ? line : "", run.said);
+    }
+    std::remove("unended.png");
+    std::remove("quiet.keys");
+    reset_hooks();
+}
+
 // --- Key recordings -----------------------------------------------------------------
 
 // One change of a session, made before its pass: a key by scan code, or (scan code 0)
@@ -537,8 +671,11 @@ int Game_Main(void*, int)
     if (on_main) {
         on_main(passes);
     }
+    // A loop that a test meant to end runs on: fail the test, and end the loop with a
+    // status no case expects.
     if (passes > 1000) {
-        platform::message_post_quit(0);
+        ADD_FAILURE() << "the frame loop did not end by itself in 1000 passes";
+        platform::message_post_quit(runaway_status);
     }
     return 1;
 }
@@ -546,5 +683,8 @@ int Game_Main(void*, int)
 int Game_Shutdown(void*, int)
 {
     calls.push_back("shutdown");
+    if (on_shutdown) {
+        on_shutdown();
+    }
     return 1;
 }

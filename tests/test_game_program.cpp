@@ -1,5 +1,7 @@
-// The game end to end, as a player drives it: key scripts in, the trace of the game's
-// state out, on data written by the test (obstacles where each test wants them).
+// The game run as a program, end to end, as a player drives it: the game binary started
+// headless with key scripts in and the trace of its state out, on data written by the
+// test (obstacles where each test wants them). test_game_in_process runs the game's
+// hooks inside the test instead, to arrange sprites between frames.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -78,7 +80,7 @@ void expect_states(const GameRun& run, std::initializer_list<State> states)
     }
 }
 
-TEST(GameFlow, TitleThenInstructionsThenPlay)
+TEST(GameProgramFlow, TitleThenInstructionsThenPlay)
 {
     const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
@@ -93,7 +95,7 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
                         {8, "glow", reef_testing::fixture_palette()[game_data::obstacle_index].g}});
 }
 
-TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
+TEST(GameProgramFlow, KeysTappedWithinOnePassAreSeen)
 {
     // Down and up before the same pass, as a quick tap between two frames comes: the
     // title sees the Space; an Enter tapped on the title is gone before the
@@ -107,7 +109,7 @@ TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
                         {8, "screen", play}});
 }
 
-TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
+TEST(GameProgramFlow, SpaceAndEnterTogetherReachPlayInOneCall)
 {
     const GameRun run = play_on("together", {}, into_play, "--frames 3");
     ASSERT_EQ(0, run.exit_status) << run.errors;
@@ -115,7 +117,7 @@ TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
     EXPECT_EQ(5, at(run, 1, "glow"));
 }
 
-TEST(GameFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
+TEST(GameProgramFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
 {
     const std::string data = data_with("escape", {});
     struct Case {
@@ -139,7 +141,7 @@ TEST(GameFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
     }
 }
 
-TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
+TEST(GameProgramFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
 {
     reef_testing::make_folder("empty_data");
     const GameRun run = run_game("empty_data", into_play + "3 RIGHT down\n", "--frames 40", "empty");
@@ -150,7 +152,7 @@ TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
     EXPECT_EQ(40 * 2 - 2 * 2, at(run, 40, "diver.x"));
 }
 
-TEST(GameFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
+TEST(GameProgramFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
 {
     struct Case {
         const char* arguments;
@@ -199,7 +201,7 @@ Png read_png(const std::string& path)
 }
 
 // Each --shot saves the screen of its own pass, under the name it was given.
-TEST(GameFlow, EachShotSavesTheScreenOfItsPass)
+TEST(GameProgramFlow, EachShotSavesTheScreenOfItsPass)
 {
     std::remove("shot_title.png");
     std::remove("shot_instructions.png");
@@ -224,7 +226,7 @@ TEST(GameFlow, EachShotSavesTheScreenOfItsPass)
     }
 }
 
-TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
+TEST(GameProgramSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
 {
     struct Case {
         std::vector<std::string> keys;
@@ -261,7 +263,7 @@ TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
     }
 }
 
-TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
+TEST(GameProgramSteering, StillDiverNeitherMovesNorAnimates)
 {
     const GameRun run = play_on("still", {}, into_play + hold(2, 9, {"RIGHT"}), "--frames 40");
     ASSERT_EQ(0, run.exit_status) << run.errors;
@@ -274,7 +276,7 @@ TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
     }
 }
 
-TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
+TEST(GameProgramSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
 {
     // At x = 0: left is refused; left and down slides down the edge.
     std::string keys = into_play + hold(2, 5, {"LEFT"}) + hold(7, 5, {"LEFT", "DOWN"});
@@ -288,7 +290,7 @@ TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
                         {91, "diver.y", 0}, {96, "diver.y", 0}, {96, "diver.x", 10}, {416, "diver.x", 584}});
 }
 
-TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
+TEST(GameProgramSteering, ObstaclesStopTheDiverOnBothAxes)
 {
     // A reef wall right of the diver's start; its inner rectangle (inset 16) meets it
     // at x 60. Nothing falls this far within the test.
@@ -308,7 +310,7 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
 // 492; the next respawns take 249, 421, ... Each test checks the positions it relies on.
 // The library's sequence (1804289383, 846930886, ...) is the same on every platform, so
 // these numbers are hard-coded. Here it is also what the C library's rand() gives, but
-// the browser's rand() differs; test_game_rules checks that the game draws from the
+// the browser's rand() differs; test_game_in_process checks that the game draws from the
 // library.
 const char* const library_sequence = "expected from the library's unseeded Random_Int() sequence";
 
@@ -334,7 +336,7 @@ std::vector<std::pair<long, long>> changes(const GameRun& run, const std::string
     return found;
 }
 
-TEST(GameRules, BarrelsReachingTheReefCostShield)
+TEST(GameProgramRules, BarrelsReachingTheReefCostShield)
 {
     // Reef under oil barrel 0 (inner columns 131..171) at row 300, under nuke barrel 2
     // (193..233) at row 350. Falling one pixel a frame from -20, their inner rectangles
@@ -351,7 +353,7 @@ TEST(GameRules, BarrelsReachingTheReefCostShield)
     EXPECT_EQ(0, at(run, 320, "score"));
 }
 
-TEST(GameRules, CaughtBarrelsScoreAndGoBackToTheTop)
+TEST(GameProgramRules, CaughtBarrelsScoreAndGoBackToTheTop)
 {
     // Under oil barrel 0 and wait; then a little further, under nuke barrel 2.
     const GameRun run = play_on("catch", {}, into_play + hold(2, 50, {"RIGHT"}) + hold(90, 20, {"RIGHT"}), "--frames 130");
@@ -387,7 +389,7 @@ double loudness(const std::string& wav, long first_frame, long last_frame)
     return count > 0 ? sum / count : -1;
 }
 
-TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
+TEST(GameProgramRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
 {
     // A reef along the bottom sends the bubble back up in pass 106, to x 249; the diver
     // swims down and right to meet it on its next fall (the barrels are far above).
@@ -406,7 +408,7 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
     EXPECT_GT(loudness("bubble.wav", caught, caught + 10), 500.0);
 }
 
-TEST(GameRules, TokenSpeedsUpTheNextBarrel)
+TEST(GameProgramRules, TokenSpeedsUpTheNextBarrel)
 {
     const GameRun run = play_on("token", {{0, 470, 640, 480}},
                                 into_play + hold(2, 100, {"RIGHT", "DOWN"}) + hold(102, 100, {"RIGHT"}), "--frames 240");
@@ -422,7 +424,7 @@ TEST(GameRules, TokenSpeedsUpTheNextBarrel)
     EXPECT_EQ(1, at(run, caught, "oil.1.yv"));
 }
 
-TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
+TEST(GameProgramRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
 {
     // Every barrel meets the reef at row 302 in pass 254; the diver has caught oil
     // barrel 0 first (score 5), so five barrels cost 3+3+3+1+1: the shield goes to -2.
@@ -457,7 +459,7 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
     EXPECT_GT(loudness("round.wav", 253, 254), 500.0);
 }
 
-TEST(GameRules, LowShieldSwitchesToTheSecondSong)
+TEST(GameProgramRules, LowShieldSwitchesToTheSecondSong)
 {
     // Two nuke barrels reach the reef: 9 -> 6 in pass 252, 6 -> 3 in pass 302.
     const GameRun run = play_on("songs", {{302, 300, 343, 310}, {193, 350, 234, 360}}, into_play, "--frames 310");
@@ -466,7 +468,7 @@ TEST(GameRules, LowShieldSwitchesToTheSecondSong)
                         {302, "song", 0}, {303, "song", 1}});
 }
 
-TEST(GameRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
+TEST(GameProgramRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
 {
     const GameRun run = play_on("glow", {}, into_play, "--frames 250");
     ASSERT_EQ(0, run.exit_status) << run.errors;

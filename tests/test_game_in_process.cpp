@@ -1,5 +1,6 @@
-// Play rules checked inside the game itself: the game runs in this process on fixture
-// data, and the test arranges sprites between frames.
+// The game run in process: its hooks run inside the test on fixture data, and the test
+// arranges sprites between frames to check play rules a key script cannot reach
+// exactly. test_game_program runs the game binary on key scripts instead.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -332,16 +333,16 @@ TEST_F(GameInProcess, ALowerSecondRoundLeavesTheHighScoreOfTheFirst)
 
 // A program that seeds the library's generator with the largest seed before the game
 // starts.
-class SeededGame : public GameInProcess {
+class SeededGameInProcess : public GameInProcess {
 protected:
-    SeededGame()
+    SeededGameInProcess()
     {
         seeded = true;
         seed = 4294967295u;
     }
 };
 
-TEST_F(SeededGame, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGenerator)
+TEST_F(SeededGameInProcess, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGenerator)
 {
     // The sequence the game should draw from; then back to where its set-up left it.
     Seed_Random(seed);
@@ -378,9 +379,9 @@ TEST_F(SeededGame, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGener
 
 // A reef across the screen at rows 400..409, which a nuke barrel at y 331 reaches in
 // the next frame.
-class GameWithReef : public GameInProcess {
+class GameInProcessWithReef : public GameInProcess {
 protected:
-    GameWithReef() { reef = {{0, 400, 640, 410}}; }
+    GameInProcessWithReef() { reef = {{0, 400, 640, 410}}; }
 
     // The three nuke barrels reach the reef in the next frame: nine points of shield.
     static void nukes_onto_the_reef()
@@ -391,7 +392,7 @@ protected:
     }
 };
 
-TEST_F(GameWithReef, TheRoundOverScreenStopsEitherSongAndTheWhaleCall)
+TEST_F(GameInProcessWithReef, TheRoundOverScreenStopsEitherSongAndTheWhaleCall)
 {
     // The shield goes from 9 to 0 in one frame: the round ends while the first song plays.
     LifeSheild = 9;
