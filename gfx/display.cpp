@@ -9,7 +9,6 @@
 #include <reef/gfx/gfx.h>
 
 #include "gfx/draw_area.h"
-#include "gfx/pixel_rows.h"
 #include "platform/core/diagnostics.h"
 #include "platform/core/display.h"
 #include "platform/core/window.h"
@@ -309,21 +308,7 @@ int DDraw_Wait_For_Vsync()
 
 int DDraw_Fill_Surface(platform::Surface* lpdds, uint16_t color, const RECT* client)
 {
-    int width = 0;
-    int height = 0;
-    if (!platform::surface_size(lpdds, width, height)) {
-        platform::diagnose("DDraw_Fill_Surface", "%s", gfx::surface_problem(lpdds));
-        return 0;
-    }
-    // An empty rectangle has nothing to fill, and that is no failure.
-    if (client != nullptr && (client->right <= client->left || client->bottom <= client->top)) {
-        return 1;
-    }
-    if (!platform::surface_fill(lpdds, client, color)) {
-        platform::diagnose("DDraw_Fill_Surface", "cannot fill the surface");
-        return 0;
-    }
-    return 1;
+    return gfx::fill("DDraw_Fill_Surface", lpdds, client, color);
 }
 
 namespace {
@@ -373,15 +358,16 @@ int unlock_main_surface(const char* function, platform::Surface* surface, uint8_
 
 uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
 {
-    int width = 0;
-    int height = 0;
-    if (!platform::surface_size(lpdds, width, height)) {
-        platform::diagnose("DDraw_Lock_Surface", "%s", gfx::surface_problem(lpdds));
+    if (lpdds == nullptr) {
+        platform::diagnose("DDraw_Lock_Surface", "no surface (null)");
         return nullptr;
     }
     lock_into_ddsd(lpdds);
     if (ddsd.pixels == nullptr) {
-        platform::diagnose("DDraw_Lock_Surface", "cannot lock the surface");
+        int width = 0;
+        int height = 0;
+        platform::diagnose("DDraw_Lock_Surface", "%s",
+                           platform::surface_size(lpdds, width, height) ? "cannot lock the surface" : gfx::surface_problem(lpdds));
     }
     if (lpitch != nullptr) {
         *lpitch = ddsd.pitch;
@@ -435,19 +421,24 @@ uint16_t RGB16Bit555(int32_t r, int32_t g, int32_t b)
     return static_cast<uint16_t>(((b >> 3) & 31) + (((g >> 3) & 31) << 5) + (((r >> 3) & 31) << 10));
 }
 
+namespace gfx {
+
 // Byte stores keep this right for any alignment of dest. The compiler vectorizes the
 // loop once per target and the widest the processor has is chosen at load time, so
-// 16-bit runs keep up with memset.
+// 16-bit runs keep up with memset. (The raster routines' runs, gfx/pixel_rows.h, come
+// here too; this file sees no declaration of it before this one.)
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void gfx::fill_words(uint8_t* dest, uint8_t low, uint8_t high, int32_t num_words)
+void fill_words(uint8_t* dest, uint8_t low, uint8_t high, int32_t num_words)
 {
     const uint8_t bytes[2] = {low, high};
     for (int32_t i = 0; i < num_words; ++i) {
         std::memcpy(dest + static_cast<std::ptrdiff_t>(i) * 2, bytes, 2);
     }
 }
+
+} // namespace gfx
 
 void Mem_Set_WORD(void* dest_ptr, uint16_t value, int32_t num_words)
 {
@@ -468,5 +459,10 @@ void Mem_Set_WORD(void* dest_ptr, uint16_t value, int32_t num_words)
             num_words = static_cast<int32_t>(room);
         }
     }
-    gfx::set_words(dest, value, num_words);
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    if (bytes[0] == bytes[1]) {
+        std::memset(dest, bytes[0], static_cast<size_t>(num_words) * 2);
+        return;
+    }
+    gfx::fill_words(dest, bytes[0], bytes[1], num_words);
 }

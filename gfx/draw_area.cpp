@@ -29,6 +29,24 @@ int32_t narrowed(int64_t value)
 
 } // namespace
 
+int fill(const char* function, platform::Surface* surface, const RECT* rect, uint32_t color)
+{
+    if (platform::surface_fill(surface, rect, color)) {
+        return 1;
+    }
+    int width = 0;
+    int height = 0;
+    if (!platform::surface_size(surface, width, height)) {
+        platform::diagnose(function, "%s", surface_problem(surface));
+        return 0;
+    }
+    if (rect != nullptr && (rect->right <= rect->left || rect->bottom <= rect->top)) {
+        return 1;
+    }
+    platform::diagnose(function, "cannot fill the surface");
+    return 0;
+}
+
 void refuse_no_memory(const char* function)
 {
     platform::diagnose(function, "no memory (null: lock a surface first)");

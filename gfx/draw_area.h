@@ -53,6 +53,11 @@ inline const char* surface_problem(const platform::Surface* surface)
     return surface == nullptr ? "no surface (null)" : "a released surface (DDraw_Release_Surface or DDraw_Shutdown)";
 }
 
+// Fills a rectangle of a surface (null: all of it) through the platform, said as
+// `function` when it cannot: 1, also for an empty rectangle, which has nothing to fill;
+// 0 for a null or released surface or a fill the platform refuses.
+int fill(const char* function, platform::Surface* surface, const RECT* rect, uint32_t color);
+
 // Says, as `function`, that there is no memory to draw into or read.
 void refuse_no_memory(const char* function);
 

@@ -322,21 +322,7 @@ void VLine16(int y1, int y2, int x, int color, uint8_t* vbuffer, int lpitch)
 
 int Draw_Rectangle(int x1, int y1, int x2, int y2, int color, platform::Surface* lpdds)
 {
-    // Right and bottom are exclusive, as the platform takes rectangles; an empty one
-    // fills nothing and is no failure.
-    int width = 0;
-    int height = 0;
-    if (!platform::surface_size(lpdds, width, height)) {
-        platform::diagnose("Draw_Rectangle", "%s", gfx::surface_problem(lpdds));
-        return 0;
-    }
+    // Right and bottom are exclusive, as the platform takes rectangles.
     const RECT rect{x1, y1, x2, y2};
-    if (x2 <= x1 || y2 <= y1) {
-        return 1;
-    }
-    if (!platform::surface_fill(lpdds, &rect, static_cast<uint32_t>(color))) {
-        platform::diagnose("Draw_Rectangle", "cannot fill the surface");
-        return 0;
-    }
-    return 1;
+    return gfx::fill("Draw_Rectangle", lpdds, &rect, static_cast<uint32_t>(color));
 }

@@ -76,14 +76,13 @@ int draw_frame(const char* function, BOB_TYP* bob, int32_t draw_width, int32_t d
     dest_rect.right = truncate_position(bob->x + static_cast<float>(draw_width));
     dest_rect.bottom = truncate_position(bob->y + static_cast<float>(draw_height));
     const RECT source_rect{0, 0, bob->width, bob->height};
-    int dest_width = 0;
-    int dest_height = 0;
-    if (!platform::surface_size(dest, dest_width, dest_height)) {
-        platform::diagnose(function, "%s", gfx::surface_problem(dest));
-        return 0;
-    }
     if (!platform::surface_blt(dest, &dest_rect, frame, &source_rect, true)) {
-        platform::diagnose(function, "cannot copy the frame (of another pixel format, or an empty rectangle)");
+        int width = 0;
+        int height = 0;
+        platform::diagnose(function, "%s",
+                           !platform::surface_size(dest, width, height)
+                               ? gfx::surface_problem(dest)
+                               : "cannot copy the frame (of another pixel format, or an empty rectangle)");
         return 0;
     }
     return 1;

@@ -10,18 +10,18 @@
 int DDraw_Blit_Surface(platform::Surface* dest, const RECT* dest_rect, platform::Surface* source,
                        const RECT* source_rect, int keyed)
 {
-    int width = 0;
-    int height = 0;
-    if (!platform::surface_size(dest, width, height) || !platform::surface_size(source, width, height)) {
-        const bool dest_bad = !platform::surface_size(dest, width, height);
-        platform::diagnose("DDraw_Blit_Surface", "%s: %s", dest_bad ? "the destination" : "the source",
-                           gfx::surface_problem(dest_bad ? dest : source));
-        return 0;
-    }
     if (!platform::surface_blt(dest, dest_rect, source, source_rect, keyed != 0)) {
-        platform::diagnose("DDraw_Blit_Surface",
-                           "cannot copy (different pixel formats, an empty rectangle or a source rectangle outside "
-                           "its surface)");
+        int width = 0;
+        int height = 0;
+        if (!platform::surface_size(dest, width, height)) {
+            platform::diagnose("DDraw_Blit_Surface", "the destination: %s", gfx::surface_problem(dest));
+        } else if (!platform::surface_size(source, width, height)) {
+            platform::diagnose("DDraw_Blit_Surface", "the source: %s", gfx::surface_problem(source));
+        } else {
+            platform::diagnose("DDraw_Blit_Surface",
+                               "cannot copy (different pixel formats, an empty rectangle or a source rectangle "
+                               "outside its surface)");
+        }
         return 0;
     }
     return 1;
