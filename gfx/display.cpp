@@ -264,6 +264,9 @@ platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, ui
     return surface;
 }
 
+// The flip hands the back surface's picture to the display service, which paces and
+// presents it: the frame's whole way to the screen is told at the top of
+// platform/core/display.cpp.
 int DDraw_Flip()
 {
     if (primary_buffer != nullptr || back_buffer != nullptr) {

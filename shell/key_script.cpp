@@ -9,8 +9,13 @@
 
 #include "platform/core/input.h"
 #include "platform/core/keys.h"
+#include "platform/core/whole_file.h"
 
 namespace {
+
+// A line a change, some twenty bytes: a recorded session of many hours, or a soak of
+// millions of passes, is a few megabytes. A file far beyond that is not a key script.
+constexpr size_t largest_script = size_t{64} << 20;
 
 // A word of the script as a message quotes it: short, and printable whatever the file
 // holds.
@@ -110,22 +115,16 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
 
 bool read_key_script(const std::string& path, std::vector<KeyEvent>& events, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot read the key script " + path + ": " + std::strerror(errno);
+    std::string text;
+    int system_error = 0;
+    const platform::WholeFile read = platform::read_whole_file(path.c_str(), largest_script, text, &system_error);
+    if (read == platform::WholeFile::too_large) {
+        error = "cannot read the key script " + path + ": it is larger than " +
+                std::to_string(largest_script >> 20) + " MB, more than any key script";
         return false;
     }
-    std::string text;
-    char block[16384];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        text.append(block, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int read_error = errno;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read the key script " + path + ": " + std::strerror(read_error);
+    if (read != platform::WholeFile::read) {
+        error = "cannot read the key script " + path + ": " + std::strerror(system_error);
         return false;
     }
     return parse_key_script(text, path, events, error);

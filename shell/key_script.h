@@ -28,7 +28,7 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
                       std::string& error);
 
 // Reads the key script at `path` and parses it (named by `path`); false with the reason
-// in `error` when the file cannot be read or a line is bad.
+// in `error` when the file cannot be read, is larger than 64 MB, or a line is bad.
 bool read_key_script(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
 // Writes a key script of the keys as each pass saw them, so that replaying it applies

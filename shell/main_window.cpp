@@ -8,8 +8,6 @@
 namespace {
 
 constexpr const char* class_name = "WINCLASS1";
-// Redraw on resize both ways, double clicks, a context of its own.
-constexpr uint32_t class_style = 43;
 
 } // namespace
 
@@ -36,7 +34,8 @@ platform::Window* shell_open_main_window(const char* title)
     main_instance = platform::instance();
     // A second registration is refused; the class from the first one serves, so a tool
     // or test may open its window more than once. Without the class the window fails.
-    const platform::WindowClass winclass{class_name, WindowProc, class_style};
+    // No class style: the window layer keeps one but nothing it does depends on it.
+    const platform::WindowClass winclass{class_name, WindowProc, 0};
     platform::window_register_class(winclass);
     platform::Window* const window = platform::window_create(class_name, title, 0, 0, 640, 480);
     if (window != nullptr) {

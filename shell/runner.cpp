@@ -47,6 +47,7 @@ struct Run {
     std::string settings_file;  // empty: settings are neither read nor written
     DisplaySettings saved;      // what the settings file holds
     bool told_unsaved = false;
+    bool shot_missing = false;  // a screenshot asked for was not written
 };
 Run run;
 
@@ -97,6 +98,7 @@ bool after_pass(long pass)
     for (const auto& shot : run.options.shots) {
         if (shot.first == pass && !platform::capture_png(shot.second.c_str())) {
             std::fprintf(stderr, "%s: cannot write the screenshot %s\n", run.program->name, shot.second.c_str());
+            run.shot_missing = true;
         }
     }
     return run.options.frames == 0 || pass < run.options.frames;
@@ -140,19 +142,24 @@ void print_help(const ShellProgram& program)
                 "                      these options win over it\n",
                 program.name, program.name);
     std::fputs("  --record FILE       write the keys of this session as a key script (see --keys)\n"
-               "  --headless          no window, no sound device; a virtual clock (for tests and tools)\n"
+               "  --headless          no window, no sound device; a virtual clock (for tests and tools);\n"
+               "                      without --frames or --keys it runs until the program quits\n"
                "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
                "  --keys FILE         headless: replay a key script, lines \"PASS KEY down|up\" with KEY\n"
                "                      a key name (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12\n"
                "                      PAGEUP PAGEDOWN ...); # starts a comment\n"
-               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable)\n"
+               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable);\n"
+               "                      one not written (no such folder, a pass not reached): status 2\n"
                "  --audio FILE.wav    headless: write all sound and music produced to a WAV file\n",
                stdout);
     if (program.trace != nullptr) {
         std::fputs("  --trace FILE        write the state after every pass, one JSON object a line\n", stdout);
     }
     std::fputs("  --version           the program's name and version\n"
-               "  --help              this text\n",
+               "  --help              this text\n\n"
+               "Exit status: the program's own; 1 when no display could be opened; 2 for a bad\n"
+               "option or key script, an --audio file that cannot be written, or a --shot not\n"
+               "written.\n",
                stdout);
 }
 
@@ -182,8 +189,9 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
         } else if (arg == "--fullscreen") {
             options.display.fullscreen = true;
         } else if (arg == "--scale") {
-            if (!has_value || !parse_count(argv[++i], number) || number > 16) {
-                return bad_option(program, "--scale takes a whole number from 1 to 16");
+            if (!has_value || !parse_count(argv[++i], number) || number > largest_window_scale) {
+                return bad_option(program,
+                                  "--scale takes a whole number from 1 to " + std::to_string(largest_window_scale));
             }
             options.display.scale = static_cast<int>(number);
         } else if (arg == "--frames") {
@@ -253,8 +261,8 @@ const char* backend_for(const RunOptions& options)
     if (options.headless) {
         return "headless";
     }
-    const char* named = std::getenv("REEF_PLATFORM");
-    return named != nullptr && *named != '\0' ? named : platform::platform_window_backend();
+    const char* named = platform::platform_backend_from_environment();
+    return named != nullptr ? named : platform::platform_window_backend();
 }
 
 // Opens what the options ask for; an empty result means everything is ready.
@@ -282,6 +290,19 @@ std::string open_session(Run& session)
         }
     }
     return "";
+}
+
+// Screenshots of passes the run never reached (the program quit, or --frames stopped it
+// first) are named: a shot asked for and not written is a failed run.
+void name_shots_not_reached(Run& session, const char* program_name)
+{
+    for (const auto& shot : session.options.shots) {
+        if (shot.first > session.last_pass) {
+            std::fprintf(stderr, "%s: no screenshot %s: the run ended after pass %ld, before pass %ld\n", program_name,
+                         shot.second.c_str(), session.last_pass, shot.first);
+            session.shot_missing = true;
+        }
+    }
 }
 
 void close_session(Run& session)
@@ -361,16 +382,26 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         return bad_option(program, "cannot write " + options.audio_file);
     }
 
+    if (headless && options.frames == 0 && options.keys_file.empty()) {
+        std::fprintf(stderr,
+                     "%s: headless without --frames or --keys: runs until the program quits by itself, on a "
+                     "whole core\n",
+                     program.name);
+    }
+
     keep_settings(display);
     shell_window_title = program.title != nullptr ? program.title : program.name;
     shell_observer = ShellObserver{before_pass, after_pass};
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
     shell_observer = ShellObserver{nullptr, nullptr};
+    name_shots_not_reached(run, program.name);
     run.program = nullptr;
     close_session(run);
     if (!options.audio_file.empty() && !platform::audio_capture_stop()) {
         std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());
     }
     platform::platform_shutdown();
-    return result;
+    // A screenshot that was not written fails the run as a bad option does, unless the
+    // program's own status already says it failed.
+    return result == 0 && run.shot_missing ? 2 : result;
 }

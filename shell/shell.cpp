@@ -46,7 +46,7 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     if (shell_open_main_window(shell_window_title) == nullptr) {
         // No backend could start (platform.h said why): status 1, so a program with no
         // display ends as a failure. A window that fails otherwise gives 0.
-        return std::strcmp(platform::platform_backend_name(), "default") == 0 ? 1 : 0;
+        return std::strcmp(platform::platform_backend_name(), platform::no_backend_name) == 0 ? 1 : 0;
     }
     main_instance = hinstance;
 

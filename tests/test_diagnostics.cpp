@@ -108,6 +108,28 @@ TEST_F(Diagnostics, EachFailureNamesItsCallAndReasonOnce)
     for (const Misuse& misuse : misuses) {
         EXPECT_EQ(1, occurrences(said, misuse.line)) << misuse.line << "\nin:\n" << said;
     }
+    // A reset forgets what was said, so a second run says it all again.
+    EXPECT_EQ(said, run_misuses("1"));
+}
+
+// A program reads REEF_DEBUG at its first failing call, whatever it holds: each case
+// runs in a program started afresh, so no test has read the switch before.
+TEST(DiagnosticsDeathTest, AFreshProgramReadsTheSwitchAtItsFirstLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* debug : {"1", "0"}) {
+        EXPECT_EXIT(
+            {
+                setenv("REEF_DEBUG", debug, 1);
+                testing::internal::CaptureStderr();
+                DInput_Read_Keyboard();
+                const std::string said = testing::internal::GetCapturedStderr();
+                const std::string line = "DInput_Read_Keyboard: no keyboard (DInput_Init_Keyboard first)";
+                std::exit(occurrences(said, line) == (std::string(debug) == "1" ? 1 : 0) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "REEF_DEBUG=" << debug;
+    }
 }
 
 TEST_F(Diagnostics, SilentWithoutReefDebugOrWithZero)
@@ -118,14 +140,15 @@ TEST_F(Diagnostics, SilentWithoutReefDebugOrWithZero)
 }
 
 // What SDL, ALSA or FluidSynth say goes by the same switch: silent unless asked for,
-// then one line named after the program and the library.
+// then one line named after the program and the library: its line end (CR LF too) dropped,
+// breaks inside it made spaces.
 TEST_F(Diagnostics, LibrariesUnderThePlatformSpeakOnlyWithReefDebug)
 {
     for (const char* debug : {"0", "", "1"}) {
         setenv("REEF_DEBUG", debug, 1);
         platform::diagnostics_reset();
         testing::internal::CaptureStderr();
-        platform::debug_line("FluidSynth", "no preset for bank 0\n");
+        platform::debug_line("FluidSynth", "no preset for\rbank 0\r\n");
         const std::string said = testing::internal::GetCapturedStderr();
         const std::string expected =
             std::string(debug) == "1" ? std::string(program_invocation_short_name) + ": FluidSynth: no preset for bank 0\n" : "";

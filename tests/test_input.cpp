@@ -14,6 +14,7 @@
 #include "platform/core/fault.h"
 #include "platform/core/input.h"
 #include "platform/core/keys.h"
+#include "platform/core/platform.h"
 #include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
 
@@ -170,6 +171,21 @@ TEST_F(InputTest, EachReaderSeesATapOnceOnItsOwnAccount)
     headless::press_key(DIK_LEFT);
     headless::release_key(DIK_LEFT);
     EXPECT_FALSE(platform::virtual_key_held(37));
+}
+
+// A keyboard reports the presses made since it was opened, not one tapped just before.
+TEST_F(InputTest, ATapBeforeTheKeyboardWasOpenedIsNotItsToReport)
+{
+    ASSERT_EQ(1, DInput_Init());
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
 }
 
 TEST_F(InputTest, ATapIsForgottenAtTheSecondEventPumpAfterIt)
@@ -344,6 +360,37 @@ TEST_F(InputTest, LosingFocusReleasesEveryKeyAndButton)
     EXPECT_EQ(0, mouse_state.buttons[1]);
 }
 
+// The backend started again in the same process (as a second run of the shell does) sees
+// only the keys pressed under it: nothing held before stays down, a tap not yet read is
+// gone, and keys pressed afterwards read as ever.
+TEST_F(InputTest, StartingTheBackendAgainReleasesWhatWasHeldBefore)
+{
+    ASSERT_TRUE(platform::platform_init("headless"));
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    headless::press_key(DIK_UP);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);  // a tap nobody has read yet
+    headless::set_mouse_button(0, true);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    ASSERT_EQ(0x80, keyboard_state[DIK_UP]);
+
+    ASSERT_TRUE(platform::platform_init("headless"));
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_EQ(1, DInput_Read_Keyboard()) << read;
+        ASSERT_EQ(1, DInput_Read_Mouse()) << read;
+        EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0)) << read;
+        EXPECT_EQ(0, mouse_state.buttons[0]) << read;
+        EXPECT_FALSE(platform::virtual_key_held(38)) << read;
+        EXPECT_FALSE(platform::virtual_key_held(VK_SPACE)) << read;
+    }
+    headless::press_key(DIK_DOWN);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_DOWN]);
+    EXPECT_TRUE(platform::virtual_key_held(40));
+}
+
 // --- Openers and their failures ---------------------------------------------------
 
 TEST_F(InputTest, TheServiceNeedsTheInstanceAndCanFail)
@@ -438,7 +485,53 @@ TEST_F(InputTest, DevicesOutliveAServiceShutDownFirst)
     EXPECT_EQ(0, DInput_Init_Keyboard());
 }
 
+// A second DInput_Init (a program that starts its input again without shutting it down
+// first) lets go of the first service instead of stranding it; the keyboard opened from
+// the first keeps reading, and one opened from the second reads too.
+TEST_F(InputTest, ASecondInitReleasesTheFirstServiceAndKeepsItsDevices)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    platform::InputService* const first = lpdi;
+    platform::InputDevice* const first_keyboard = lpdikey;
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_NE(nullptr, lpdi);
+    EXPECT_EQ(nullptr, platform::input_create_device(first, platform::system_keyboard_guid));
+
+    headless::press_key(DIK_LEFT);
+    ASSERT_EQ(first_keyboard, lpdikey);
+    EXPECT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    EXPECT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
+}
+
 // --- Mouse ----------------------------------------------------------------------
+
+// Movement and wheel turns arrive in parts of a pixel or notch (a scaled window, a fine
+// wheel); whole ones are reported as they add up, the rest carried, nothing lost.
+TEST(MouseParts, WholeUnitsAreTakenAndTheRestCarried)
+{
+    struct Case {
+        double amounts[4];
+        int32_t taken[4];
+        double carried;
+    };
+    const Case cases[] = {
+        {{0.4, 0.4, 0.4, 0.0}, {0, 0, 1, 0}, 0.2},
+        {{-0.6, -0.6, 0.3, 1.0}, {0, -1, 0, 1}, 0.1},
+        {{2.5, 2.5, -5.0, 0.0}, {2, 3, -5, 0}, 0.0},
+        {{1e12, 0.0, -1e12, 0.0}, {2147483647, 0, -2147483647, 0}, 0.0},  // beyond 32 bits: held at the ends
+    };
+    for (const Case& c : cases) {
+        double carried = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(c.taken[i], platform::take_whole_part(carried, c.amounts[i])) << c.amounts[0] << " step " << i;
+        }
+        EXPECT_NEAR(c.carried, carried, 1e-9) << c.amounts[0];
+    }
+}
 
 TEST_F(InputTest, MouseReportsMovementSinceThePreviousRead)
 {
@@ -512,6 +605,30 @@ TEST_F(InputTest, TheFirstControllerReadsWithinItsRangeAndDeadZone)
     EXPECT_EQ(-1, joy_state.pov[0]);
 }
 
+// A controller with every control the record holds: the last axis, hat and button read
+// like the first.
+TEST_F(InputTest, TheLastAxisHatAndButtonOfAFullControllerRead)
+{
+    const int pad = headless::attach_joystick("Full Pad", 8, 4, 32);
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Joystick(-1000, 1000, -1000, 1000, 0));
+    headless::set_joystick_axis(pad, 7, 32767);
+    headless::set_joystick_hat(pad, 3, 27000);
+    headless::set_joystick_button(pad, 31, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(65535, joy_state.sliders[1]);  // the axes past x and y keep their default range
+    EXPECT_EQ(27000, joy_state.pov[3]);
+    EXPECT_EQ(-1, joy_state.pov[2]);
+    EXPECT_EQ(0x80, joy_state.buttons[31]);
+    EXPECT_EQ(0, joy_state.buttons[30]);
+
+    headless::set_joystick_hat(pad, 3, -1);
+    headless::set_joystick_button(pad, 31, false);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(-1, joy_state.pov[3]);
+    EXPECT_EQ(0, joy_state.buttons[31]);
+}
+
 TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
 {
     struct Case {
@@ -545,6 +662,30 @@ TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
         ASSERT_EQ(1, DInput_Read_Joystick());
         EXPECT_EQ(c.expected, joy_state.x);
         EXPECT_EQ(c.expected, joy_state.y);
+    }
+}
+
+// Releasing the keyboard or the mouse leaves the controller open; the controller itself,
+// released, lets go of it, and opened again reads as before.
+TEST_F(InputTest, TheControllerReadsOnWhateverElseIsReleased)
+{
+    const int pad = attach_pad();
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0));
+    DInput_Release_Keyboard();
+    DInput_Release_Mouse();
+    EXPECT_TRUE(headless::joystick_is_open(pad));
+    headless::set_joystick_button(pad, 4, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(0x80, joy_state.buttons[4]);
+    for (int round = 0; round < 2; ++round) {
+        DInput_Release_Joystick();
+        EXPECT_FALSE(headless::joystick_is_open(pad)) << round;
+        ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0)) << round;
+        ASSERT_EQ(1, DInput_Read_Joystick()) << round;
+        EXPECT_EQ(0x80, joy_state.buttons[4]) << round;
     }
 }
 

@@ -4,6 +4,8 @@
 // case its names are written in, up to the last pass a script can name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -110,13 +112,25 @@ TEST(KeyScriptRun, ABadScriptEndsTheRunBeforeTheProgramStarts)
 TEST(KeyScriptRun, AScriptThatCannotBeReadIsNamed)
 {
     ASSERT_TRUE(reef_testing::make_folder("folder.keys"));
-    for (const char* path : {"missing.keys", "folder.keys"}) {
-        SCOPED_TRACE(path);
-        const Outcome outcome = run_keys(path, 5);
+    char here[4096] = {};
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    struct Unreadable {
+        std::string path;
+        std::string named;  // as the message names it: from where the program started
+        const char* reason;
+    };
+    const Unreadable cases[] = {
+        {"missing.keys", std::string(here) + "/missing.keys", "No such file or directory"},
+        {"folder.keys", std::string(here) + "/folder.keys", "Is a directory"},
+        {"/dev/zero", "/dev/zero", "it is larger than 64 MB, more than any key script"},
+    };
+    for (const Unreadable& unreadable : cases) {
+        SCOPED_TRACE(unreadable.path);
+        const Outcome outcome = run_keys(unreadable.path, 5);
         EXPECT_EQ(2, outcome.status);
-        EXPECT_NE(std::string::npos, outcome.stderr_text.find(std::string("cannot read the key script /")))
+        EXPECT_NE(std::string::npos,
+                  outcome.stderr_text.find("cannot read the key script " + unreadable.named + ": " + unreadable.reason))
             << outcome.stderr_text;
-        EXPECT_NE(std::string::npos, outcome.stderr_text.find(std::string("/") + path + ": ")) << outcome.stderr_text;
         EXPECT_EQ(0, inits);
     }
     std::remove("folder.keys");

@@ -225,6 +225,17 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
     EXPECT_EQ(1, DMusic_Play(d));
     EXPECT_EQ(d, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+
+    // Deleting a song that is not playing leaves the one that is; deleting the one that
+    // plays silences it.
+    const int e = load("e.mid", note_song(1920));
+    ASSERT_EQ(1, e);
+    EXPECT_EQ(1, DMusic_Delete_MIDI(e));
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    platform::clock_idle(100);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(d));
+    EXPECT_EQ(0, reef_testing::peak(render(100), 512));
 }
 
 TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
@@ -237,6 +248,23 @@ TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
     EXPECT_EQ(1, DMusic_Delete_MIDI(17));
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(17));
     EXPECT_EQ(17, DMusic_Load_MIDI("tiny.mid"));
+
+    // The last slot plays, stops and empties like any other.
+    constexpr int last = DM_NUM_SEGMENTS - 1;
+    ASSERT_EQ(1, DMusic_Play(last));
+    EXPECT_EQ(last, dm_active_id);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(last));
+    ASSERT_EQ(1, DMusic_Stop(last));
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(last));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(last, DMusic_Load_MIDI("tiny.mid"));
+
+    // Deleting every song empties it too.
+    ASSERT_EQ(1, DMusic_Delete_All_MIDI());
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, dm_midi[last].state);
+    EXPECT_EQ(0, DMusic_Load_MIDI("tiny.mid"));
 }
 
 TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)

@@ -293,9 +293,10 @@ TEST_F(Replay, AProgramThatCannotRunAsAskedIsNeitherComparedNorAccepted)
     const Case cases[] = {
         {"no such program", "--game ./no_such_game --keys round.keys" + goldens, "cannot run ./no_such_game"},
         {"no such key script", game + " --keys no_such.keys" + goldens, "ended with status 2"},
-        // A run of 30 passes, whose trace must not be taken for the golden either.
+        // A run of 30 passes, whose trace must not be taken for the golden either: the
+        // game itself ends with status 2 for the screenshot it could not take.
         {"a screenshot after the end", game + " --keys round.keys --frames 30 --shot 41" + goldens,
-         "wrote no screenshot after pass 41"},
+         "the run ended after pass 30, before pass 41"},
         {"no golden trace named", game + " --keys round.keys", "usage: reef_replay"},
         {"a pass of 0", game + " --keys round.keys --frames 0" + goldens, "--frames takes a pass number from 1"},
     };

@@ -196,6 +196,61 @@ TEST_F(SoundTest, LoadsTakeTheLowestFreeSlot)
     EXPECT_EQ(200, sound_fx[200].id);
 }
 
+// The table's last slot is a slot like the others: every call takes its id.
+TEST_F(SoundTest, TheLastSlotPlaysAndIsControlledLikeAnyOther)
+{
+    ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+    for (int id = 1; id < MAX_SOUNDS; ++id) {
+        ASSERT_EQ(id, DSound_Replicate_Sound(0));
+    }
+    constexpr int last = MAX_SOUNDS - 1;
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    EXPECT_EQ(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING, DSound_Status_Sound(last));
+    EXPECT_EQ(1, DSound_Set_Volume(last, 100));
+    EXPECT_EQ(1, DSound_Set_Freq(last, 11025));
+    EXPECT_EQ(1, DSound_Set_Pan(last, DSBPAN_CENTER));
+    EXPECT_EQ(25600, left(render(10), 0));
+    ASSERT_EQ(1, DSound_Stop_Sound(last));
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_Sound(last));
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(-1, DSound_Status_Sound(last));
+    EXPECT_EQ(last, DSound_Replicate_Sound(3));
+
+    // The calls for every sound reach it too.
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    ASSERT_EQ(1, DSound_Stop_All_Sounds());
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_All_Sounds());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(nullptr, sound_fx[last].sound_buffer);
+
+    // Starting the sound library again, and shutting it down, let it go as well.
+    for (const bool shut_down : {false, true}) {
+        ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+        while (DSound_Replicate_Sound(0) != -1) {
+        }
+        ASSERT_EQ(SOUND_READY, sound_fx[last].state);
+        platform::SoundBuffer* buffer = sound_fx[last].sound_buffer;
+        ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+        if (shut_down) {
+            ASSERT_EQ(1, DSound_Shutdown());
+        } else {
+            ASSERT_EQ(1, DSound_Init());
+        }
+        EXPECT_EQ(nullptr, sound_fx[last].sound_buffer) << shut_down;
+        EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state) << shut_down;
+        EXPECT_EQ(0, platform::sound_status(buffer)) << shut_down;
+    }
+    // The device is made once per process: the tests after this one get one back.
+    lpds = platform::audio_create();
+    ASSERT_NE(nullptr, lpds);
+    ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
+}
+
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
 {
     // The slot keeps the rate the file said; its size is the buffer's, here the 300
@@ -252,6 +307,8 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
         {"less than a frame", pcm_wave(11025, 2, 16, Bytes(3, 0)), false},
         {"rate too low to convert", wave_file(samples, 999), false},
         {"rate too high to convert", wave_file(samples, 768001), false},
+        {"the lowest rate converted", wave_file(samples, 1000), true},
+        {"the highest rate converted", wave_file(Bytes(7000, 200), 768000), true},
         {"converted past the largest buffer", riff_wave({chunk("fmt ", format_block(1, 1000)), chunk("data", samples, 16u << 20)}), false},
         {"no data chunk", riff_wave({chunk("fmt ", pcm), chunk("LIST", Bytes(10, 7))}), false},
         {"empty data", riff_wave({chunk("fmt ", pcm), chunk("data", Bytes())}), false},
@@ -338,7 +395,15 @@ TEST_F(SoundTest, VolumeIsThirtyDecibelsOverAHundredSteps)
         ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
         EXPECT_NEAR(c.level, left(render(10), 50), 1) << c.vol;
     }
-    EXPECT_EQ(1, DSound_Set_Pan(id, DSBPAN_LEFT));
+    // Panned to one side, the other side falls silent; each end is taken.
+    ASSERT_EQ(1, DSound_Set_Volume(id, 100));
+    for (const int pan : {DSBPAN_LEFT, DSBPAN_RIGHT}) {
+        EXPECT_EQ(1, DSound_Set_Pan(id, pan)) << pan;
+        ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+        const std::vector<int16_t> out = render(10);
+        EXPECT_EQ(pan == DSBPAN_LEFT ? 25600 : 0, left(out, 50)) << pan;
+        EXPECT_EQ(pan == DSBPAN_RIGHT ? 25600 : 0, reef_testing::right(out, 50)) << pan;
+    }
     EXPECT_EQ(0, DSound_Set_Pan(id, 10001));
     EXPECT_EQ(1, DSound_Set_Freq(id, 22050));
     EXPECT_EQ(0, DSound_Set_Freq(id, -5));

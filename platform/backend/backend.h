@@ -33,6 +33,10 @@ struct ClockDriver {
     void (*set_ticks)(uint32_t ticks);
 };
 
+// The display part of a backend is the last step of a frame's way to the screen, which
+// the opening comment of platform/core/display.cpp tells whole: pacing
+// (ready_to_present, wait_for_refresh) and the present, with its palette conversion.
+//
 // One picture to show: an area of `area_width` x `area_height` pixels, black but for
 // `width` x `height` pixels of `bpp` bits placed at (`x`, `y`) in it (8: indices into
 // `palette_rgb`, 0x00RRGGBB; 16: packed 5.6.5, or 5.5.5 when `format_555`).

@@ -242,12 +242,13 @@ void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total,
     }
 }
 
-void indexed_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width,
-                     int height, const uint32_t* palette_rgb)
+void indexed_to_xrgb(const BlitInfo& info)
 {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * src_pitch;
-        uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<std::ptrdiff_t>(y) * dst_pitch);
+    const uint32_t* const palette_rgb = info.palette_rgb;
+    const int width = info.width;
+    for (int y = 0; y < info.height; ++y) {
+        const uint8_t* s = info.src + static_cast<std::ptrdiff_t>(y) * info.src_pitch;
+        uint32_t* d = reinterpret_cast<uint32_t*>(info.dst + static_cast<std::ptrdiff_t>(y) * info.dst_pitch);
         int x = 0;
         // Eight indices per load; the lookups are independent, so they overlap well.
         for (; x + 8 <= width; x += 8) {
@@ -268,12 +269,13 @@ void indexed_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32
     }
 }
 
-void rgb16_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                   bool format_555)
+void rgb16_to_xrgb(const BlitInfo& info)
 {
-    for (int y = 0; y < height; ++y) {
-        const uint16_t* s = reinterpret_cast<const uint16_t*>(src + static_cast<std::ptrdiff_t>(y) * src_pitch);
-        uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<std::ptrdiff_t>(y) * dst_pitch);
+    const bool format_555 = info.format_555;
+    const int width = info.width;
+    for (int y = 0; y < info.height; ++y) {
+        const uint16_t* s = reinterpret_cast<const uint16_t*>(info.src + static_cast<std::ptrdiff_t>(y) * info.src_pitch);
+        uint32_t* d = reinterpret_cast<uint32_t*>(info.dst + static_cast<std::ptrdiff_t>(y) * info.dst_pitch);
         for (int x = 0; x < width; ++x) {
             const uint32_t p = s[x];
             uint32_t r = 0;

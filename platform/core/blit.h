@@ -27,9 +27,11 @@ struct BlitInfo {
     int32_t src_pitch;
     int width;
     int height;
-    uint32_t key;         // keyed copies leave the destination alone where the source has it
-    const int32_t* xmap;  // stretched copies: destination pixel (i, j) takes source
-    const int32_t* ymap;  // pixel (xmap[i], ymap[j]) of the rows from `src`
+    uint32_t key;                 // keyed copies leave the destination alone where the source has it
+    const int32_t* xmap;          // stretched copies: destination pixel (i, j) takes source
+    const int32_t* ymap;          // pixel (xmap[i], ymap[j]) of the rows from `src`
+    const uint32_t* palette_rgb;  // conversions of 8-bit pictures: each index's 0x00RRGGBB
+    bool format_555;              // conversions of 16-bit pictures: 5.5.5 rather than 5.6.5
 };
 
 using Kernel = void (*)(const BlitInfo& info);
@@ -49,11 +51,11 @@ inline Kernel pick_kernel(int bytes_per_pixel, bool keyed, bool stretched)
 // pixels; the first `dst_first_skip` destination pixels are left out (clipped away).
 void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total, int src_count);
 
-// Picture to 0x00RRGGBB pixels; `dst_pitch` in bytes.
-void indexed_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width,
-                     int height, const uint32_t* palette_rgb);
-void rgb16_to_xrgb(uint32_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int width, int height,
-                   bool format_555);
+// A picture converted to 32-bit 0x00RRGGBB pixels at `dst` (four-byte aligned rows): the
+// presenter's palette conversion. 8-bit indices go through `palette_rgb`; 16-bit pixels
+// are widened as `format_555` says. Key and maps are not used.
+void indexed_to_xrgb(const BlitInfo& info);
+void rgb16_to_xrgb(const BlitInfo& info);
 
 } // namespace blit
 } // namespace platform

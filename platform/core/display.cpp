@@ -1,6 +1,45 @@
 // The display service: devices, surfaces in system memory, palettes and clippers, the
 // clipped fills and copies between surfaces, and the picture handed to the backend's
 // presenter whenever the primary surface or its palette changed.
+//
+// How a frame reaches the screen. This is the one place that tells it whole; the
+// pieces on the way point here.
+//
+// 1. The program draws into the back surface: locked, through `back_buffer`, for the
+//    raster functions (gfx/raster.cpp and its neighbours write the memory directly), or
+//    unlocked for fills, sprites, bitmaps and text, which come here as surface_fill and
+//    surface_blt (their pixel loops in blit.cpp). Nothing of it is on the screen yet.
+// 2. The flip makes it the picture (DDraw_Flip, gfx/display.cpp). Full screen,
+//    surface_flip swaps the pixel memory of the primary and back surfaces; in a window,
+//    the back surface is copied into the primary at the window's place. The primary
+//    surface unlocked after the program drew straight into it is a finished picture
+//    too (a wipe drawn step by step).
+// 3. Pacing. A flip or that unlock goes out as a page flip does, at most one picture a
+//    refresh of the display: show_finished calls the backend's wait_for_refresh, which
+//    sleeps until the previous picture has had its refresh (the SDL backend from the
+//    display's rate, the page from its animation frames; headless never waits, as
+//    virtual time must not pass for a picture nobody sees), then presents. A program
+//    that draws faster than the screen shows waits there. Every other change of the
+//    primary (a fill or copy into it, the windowed flip's copy, a change of its palette)
+//    only marks the device dirty; display_service, called at every message taken
+//    (window.cpp) and every wait (clock.cpp), presents it once the backend is
+//    ready_to_present.
+// 4. The picture handed over. visible_frame describes what is on the screen as a Frame
+//    (platform/backend/backend.h): the primary's pixels, or the window's part of them,
+//    their pitch and depth, and the device palette as 0x00RRGGBB entries, kept beside
+//    the palette's own entries whenever they change, so presenting converts nothing
+//    but the pixels.
+// 5. The palette conversion and the present are the backend's present: it runs the
+//    picture through those entries (blit::indexed_to_xrgb; 16-bit pictures through
+//    blit::rgb16_to_xrgb) straight into what it shows. The SDL backend
+//    (platform/sdl/sdl_display.cpp) leaves out a picture identical to the one on the
+//    screen, converts into a streaming texture and draws it letterboxed (letterbox(),
+//    below); the page (platform/web/web_display.cpp) puts it on its canvas. Headless
+//    presents nothing: display_capture converts the same Frame when a screenshot is
+//    asked for (--shot, platform/core/png_writer.cpp).
+//
+// So a palette change shows without a pixel redrawn: the next present converts the same
+// indices through the new entries.
 #include "platform/core/display.h"
 
 #include <cstddef>
@@ -818,6 +857,20 @@ bool visible_frame(Frame& frame)
 
 } // namespace
 
+blit::BlitInfo frame_conversion(const Frame& frame, uint8_t* dst, int32_t dst_pitch)
+{
+    blit::BlitInfo info{};
+    info.dst = dst;
+    info.dst_pitch = dst_pitch;
+    info.src = frame.pixels;
+    info.src_pitch = frame.pitch;
+    info.width = frame.width;
+    info.height = frame.height;
+    info.palette_rgb = frame.palette_rgb;
+    info.format_555 = frame.format_555;
+    return info;
+}
+
 bool display_visible_size(int& width, int& height)
 {
     Frame frame{};
@@ -838,11 +891,13 @@ bool display_capture(uint8_t* rgb, int width, int height)
     std::memset(rgb, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     std::vector<uint32_t> row(static_cast<size_t>(frame.width));
     for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* src = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        blit::BlitInfo conversion = frame_conversion(frame, reinterpret_cast<uint8_t*>(row.data()), 0);
+        conversion.src = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        conversion.height = 1;
         if (frame.bpp == 8) {
-            blit::indexed_to_xrgb(row.data(), 0, src, 0, frame.width, 1, frame.palette_rgb);
+            blit::indexed_to_xrgb(conversion);
         } else {
-            blit::rgb16_to_xrgb(row.data(), 0, src, 0, frame.width, 1, frame.format_555);
+            blit::rgb16_to_xrgb(conversion);
         }
         uint8_t* out = rgb + (static_cast<size_t>(frame.y + y) * static_cast<size_t>(width) + static_cast<size_t>(frame.x)) * 3;
         for (int x = 0; x < frame.width; ++x) {

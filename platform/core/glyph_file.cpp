@@ -2,8 +2,9 @@
 // machine reads the same everywhere; reading checks every size before it is used.
 #include "platform/core/glyph_file.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/core/whole_file.h"
 
 namespace platform {
 namespace {
@@ -100,20 +101,9 @@ bool glyph_file_decode(const uint8_t* bytes, size_t size, GlyphSet& set)
 
 bool glyph_file_read(const char* path, GlyphSet& set)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
-        return false;
-    }
-    // One byte past the longest glyph file is enough to know a file is not one.
     std::vector<uint8_t> bytes;
-    uint8_t block[16384];
-    size_t got = 0;
-    while (bytes.size() <= glyph_file_largest && (got = std::fread(block, 1, sizeof block, file)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    const bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read && bytes.size() <= glyph_file_largest && glyph_file_decode(bytes.data(), bytes.size(), set);
+    return read_whole_file(path, glyph_file_largest, bytes) == WholeFile::read &&
+           glyph_file_decode(bytes.data(), bytes.size(), set);
 }
 
 } // namespace platform

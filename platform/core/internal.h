@@ -2,10 +2,13 @@
 // backends. Nothing outside platform/ includes this.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <reef/platform/types.h>
 
+#include "platform/backend/backend.h"
+#include "platform/core/blit.h"
 #include "platform/core/window.h"
 
 namespace platform {
@@ -24,6 +27,11 @@ bool window_is_live(const Window* window);
 
 // The picture on the screen must be shown again (the window moved or was exposed).
 void display_invalidate();
+
+// A Frame's picture as the conversion to 32-bit pixels takes it, to be written at `dst`
+// with rows `dst_pitch` bytes apart: blit::indexed_to_xrgb for 8 bits, through the
+// frame's palette, or blit::rgb16_to_xrgb for 16.
+blit::BlitInfo frame_conversion(const Frame& frame, uint8_t* dst, int32_t dst_pitch);
 
 // The backend has turned its pending events into messages and input: key presses older
 // than the previous such turn are forgotten.

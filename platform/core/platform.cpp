@@ -64,7 +64,8 @@ bool start_defaults(Drivers& d)
     return true;
 }
 void stop_defaults() {}
-const Backend default_backend = {"default", "no window; virtual clock, nothing shown", start_defaults, stop_defaults};
+const Backend default_backend = {no_backend_name, "no window; virtual clock, nothing shown", start_defaults,
+                                 stop_defaults};
 
 bool start(const Backend* backend)
 {
@@ -109,7 +110,7 @@ void default_drivers(Drivers& d)
 bool platform_init(const char* backend_name)
 {
     platform_shutdown();
-    const char* wanted = backend_name != nullptr ? backend_name : std::getenv("REEF_PLATFORM");
+    const char* wanted = backend_name != nullptr ? backend_name : platform_backend_from_environment();
     if (wanted != nullptr && *wanted != '\0') {
         for (const Backend* backend : bootstrap) {
             if (std::strcmp(backend->name, wanted) == 0) {
@@ -137,6 +138,12 @@ const char* platform_backend_name()
 {
     drivers();
     return running->name;
+}
+
+const char* platform_backend_from_environment()
+{
+    const char* named = std::getenv("REEF_PLATFORM");
+    return named != nullptr && *named != '\0' ? named : nullptr;
 }
 
 const char* platform_window_backend()

@@ -37,10 +37,15 @@ bool platform_init(const char* backend_name);
 /// Shuts the running backend down (nothing when none runs). Windows, surfaces and devices
 /// made under it must be released first.
 void platform_shutdown();
+/// What platform_backend_name() says when no backend could start and only the working
+/// defaults run (no window can open).
+constexpr const char* no_backend_name = "default";
 /// The running backend's name, starting the backend first when none runs.
-/// @return "sdl", "headless" or "web"; "default" when no backend could start and only
-///         the working defaults run (no window can open).
+/// @return "sdl", "headless" or "web"; #no_backend_name when no backend could start.
 const char* platform_backend_name();
+/// The backend the environment names.
+/// @return `REEF_PLATFORM`, or null when it is not set or empty.
+const char* platform_backend_from_environment();
 /// The backend that shows a window in this build.
 /// @return "sdl", or "web" in the browser build.
 const char* platform_window_backend();

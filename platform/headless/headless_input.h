@@ -30,6 +30,8 @@ void set_joystick_axis(int joystick, int axis, int value);
 // Hats 0..3 in hundredths of a degree clockwise from up, -1 centred.
 void set_joystick_hat(int joystick, int hat, int hundredths);
 void set_joystick_button(int joystick, int button, bool held);
+// Whether a device of the input service holds the stick open.
+bool joystick_is_open(int joystick);
 
 // Nothing held, no controller attached.
 void reset_input();

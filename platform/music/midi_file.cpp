@@ -4,12 +4,12 @@
 #include "platform/music/midi_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/core/audio.h"
 #include "platform/core/fault.h"
 #include "platform/core/handles.h"
+#include "platform/core/whole_file.h"
 
 namespace platform {
 
@@ -215,24 +215,7 @@ bool music_loader_read(MusicLoader* loader, const char* filename, std::vector<ui
     if (filename[0] != '/' && !loader->directory.empty()) {
         path = loader->directory + "/" + filename;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    bytes.clear();
-    uint8_t block[65536];
-    bool fits = true;
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > music_max_file_bytes) {
-            fits = false;
-            break;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    const bool read_whole = fits && std::ferror(file) == 0;
-    std::fclose(file);
-    return read_whole;
+    return read_whole_file(path.c_str(), music_max_file_bytes, bytes) == WholeFile::read;
 }
 
 void music_loader_release(MusicLoader* loader)

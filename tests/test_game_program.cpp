@@ -1,7 +1,11 @@
-// The game end to end, as a player drives it: key scripts in, the trace of the game's
-// state out, on data written by the test (obstacles where each test wants them).
+// The game run as a program, end to end, as a player drives it: the game binary started
+// headless with key scripts in and the trace of its state out, on data written by the
+// test (obstacles where each test wants them). test_game_in_process runs the game's
+// hooks inside the test instead, to arrange sprites between frames.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -76,11 +80,14 @@ void expect_states(const GameRun& run, std::initializer_list<State> states)
     }
 }
 
-TEST(GameFlow, TitleThenInstructionsThenPlay)
+TEST(GameProgramFlow, TitleThenInstructionsThenPlay)
 {
     const GameRun run = play_on("flow", {}, "4 SPACE down\n5 SPACE up\n9 ENTER down\n10 ENTER up\n", "--frames 12");
     ASSERT_EQ(0, run.exit_status) << run.errors;
     ASSERT_EQ(12u, run.trace.size());
+    for (long pass = 1; pass <= 12; ++pass) {
+        EXPECT_EQ(pass, at(run, pass, "pass")) << "each line of the trace names its own pass";
+    }
     expect_states(run, {{3, "screen", title}, {4, "screen", instructions}, {8, "screen", instructions},
                         {9, "screen", play},
                         // The first play frame runs in the call that left the instructions.
@@ -88,7 +95,7 @@ TEST(GameFlow, TitleThenInstructionsThenPlay)
                         {8, "glow", reef_testing::fixture_palette()[game_data::obstacle_index].g}});
 }
 
-TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
+TEST(GameProgramFlow, KeysTappedWithinOnePassAreSeen)
 {
     // Down and up before the same pass, as a quick tap between two frames comes: the
     // title sees the Space; an Enter tapped on the title is gone before the
@@ -102,7 +109,7 @@ TEST(GameFlow, KeysTappedWithinOnePassAreSeen)
                         {8, "screen", play}});
 }
 
-TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
+TEST(GameProgramFlow, SpaceAndEnterTogetherReachPlayInOneCall)
 {
     const GameRun run = play_on("together", {}, into_play, "--frames 3");
     ASSERT_EQ(0, run.exit_status) << run.errors;
@@ -110,7 +117,7 @@ TEST(GameFlow, SpaceAndEnterTogetherReachPlayInOneCall)
     EXPECT_EQ(5, at(run, 1, "glow"));
 }
 
-TEST(GameFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
+TEST(GameProgramFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
 {
     const std::string data = data_with("escape", {});
     struct Case {
@@ -134,7 +141,7 @@ TEST(GameFlow, EscapeEndsTheProgramFromEveryScreenWithStatusZero)
     }
 }
 
-TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
+TEST(GameProgramFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
 {
     reef_testing::make_folder("empty_data");
     const GameRun run = run_game("empty_data", into_play + "3 RIGHT down\n", "--frames 40", "empty");
@@ -145,19 +152,81 @@ TEST(GameFlow, MissingDataNeverCrashesAndNamesEachMissingFile)
     EXPECT_EQ(40 * 2 - 2 * 2, at(run, 40, "diver.x"));
 }
 
-TEST(GameFlow, BadOptionsAreRefusedClearly)
+TEST(GameProgramFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
 {
-    for (const char* arguments : {"--frames 0", "--frames x", "--shot 3", "--bogus", "--scale 0"}) {
-        const std::string command = std::string(reef_testing::game_program()) + " --headless " + arguments + " 2>bad.err";
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    // `--version` ends a good command line before a window is needed.
+    const Case cases[] = {
+        {"--headless --frames 0", 2}, {"--headless --frames x", 2}, {"--headless --shot 3", 2},
+        {"--headless --bogus", 2},    {"--scale 0", 2},              {"--scale 17", 2},
+        {"--data", 2},                {"--scale 16 --version", 0},   {"--windowed --scale 16 --data . --version", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(reef_testing::game_program()) + " " + c.arguments + " >bad.out 2>bad.err";
         const int status = std::system(command.c_str());
-        EXPECT_EQ(2, WEXITSTATUS(status)) << arguments;
+        EXPECT_EQ(c.status, WEXITSTATUS(status)) << c.arguments;
     }
     const GameRun bad_keys = play_on("badkeys", {}, "3 JUMP down\n", "--frames 5");
     EXPECT_EQ(2, bad_keys.exit_status);
     EXPECT_NE(std::string::npos, bad_keys.errors.find("JUMP"));
 }
 
-TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
+// A PNG file as 8-bit RGB, row by row; empty when it cannot be read.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Png read_png(const std::string& path)
+{
+    Png png;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return png;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        return png;
+    }
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgb = std::move(rgb);
+    return png;
+}
+
+// Each --shot saves the screen of its own pass, under the name it was given.
+TEST(GameProgramFlow, EachShotSavesTheScreenOfItsPass)
+{
+    std::remove("shot_title.png");
+    std::remove("shot_instructions.png");
+    const GameRun run = play_on("shots", {}, "2 SPACE down\n3 SPACE up\n",
+                                "--frames 3 --shot 1:shot_title.png --shot 2:shot_instructions.png");
+    ASSERT_EQ(0, run.exit_status) << run.errors;
+    const std::vector<reef_testing::Rgb> colours = reef_testing::fixture_palette();
+    struct Case {
+        const char* file;
+        uint8_t index;
+    };
+    for (const Case c : {Case{"shot_title.png", reef_testing::fixture_title},
+                         Case{"shot_instructions.png", reef_testing::fixture_instructions}}) {
+        const Png png = read_png(c.file);
+        ASSERT_EQ(640, png.width) << c.file;
+        ASSERT_EQ(480, png.height) << c.file;
+        for (const size_t at : {size_t{0}, static_cast<size_t>(240 * 640 + 320), static_cast<size_t>(640 * 480 - 1)}) {
+            EXPECT_EQ(colours[c.index].r, png.rgb[at * 3]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].g, png.rgb[at * 3 + 1]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].b, png.rgb[at * 3 + 2]) << c.file << " pixel " << at;
+        }
+    }
+}
+
+TEST(GameProgramSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
 {
     struct Case {
         std::vector<std::string> keys;
@@ -194,7 +263,7 @@ TEST(GameSteering, EachDirectionMovesTwoPixelsAFrameWithItsAnimation)
     }
 }
 
-TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
+TEST(GameProgramSteering, StillDiverNeitherMovesNorAnimates)
 {
     const GameRun run = play_on("still", {}, into_play + hold(2, 9, {"RIGHT"}), "--frames 40");
     ASSERT_EQ(0, run.exit_status) << run.errors;
@@ -207,7 +276,7 @@ TEST(GameSteering, StillDiverNeitherMovesNorAnimates)
     }
 }
 
-TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
+TEST(GameProgramSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
 {
     // At x = 0: left is refused; left and down slides down the edge.
     std::string keys = into_play + hold(2, 5, {"LEFT"}) + hold(7, 5, {"LEFT", "DOWN"});
@@ -221,7 +290,7 @@ TEST(GameSteering, ScreenEdgesStopOneAxisSoTheDiverSlides)
                         {91, "diver.y", 0}, {96, "diver.y", 0}, {96, "diver.x", 10}, {416, "diver.x", 584}});
 }
 
-TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
+TEST(GameProgramSteering, ObstaclesStopTheDiverOnBothAxes)
 {
     // A reef wall right of the diver's start; its inner rectangle (inset 16) meets it
     // at x 60. Nothing falls this far within the test.
@@ -241,7 +310,7 @@ TEST(GameSteering, ObstaclesStopTheDiverOnBothAxes)
 // 492; the next respawns take 249, 421, ... Each test checks the positions it relies on.
 // The library's sequence (1804289383, 846930886, ...) is the same on every platform, so
 // these numbers are hard-coded. Here it is also what the C library's rand() gives, but
-// the browser's rand() differs; test_game_rules checks that the game draws from the
+// the browser's rand() differs; test_game_in_process checks that the game draws from the
 // library.
 const char* const library_sequence = "expected from the library's unseeded Random_Int() sequence";
 
@@ -267,7 +336,7 @@ std::vector<std::pair<long, long>> changes(const GameRun& run, const std::string
     return found;
 }
 
-TEST(GameRules, BarrelsReachingTheReefCostShield)
+TEST(GameProgramRules, BarrelsReachingTheReefCostShield)
 {
     // Reef under oil barrel 0 (inner columns 131..171) at row 300, under nuke barrel 2
     // (193..233) at row 350. Falling one pixel a frame from -20, their inner rectangles
@@ -284,7 +353,7 @@ TEST(GameRules, BarrelsReachingTheReefCostShield)
     EXPECT_EQ(0, at(run, 320, "score"));
 }
 
-TEST(GameRules, CaughtBarrelsScoreAndGoBackToTheTop)
+TEST(GameProgramRules, CaughtBarrelsScoreAndGoBackToTheTop)
 {
     // Under oil barrel 0 and wait; then a little further, under nuke barrel 2.
     const GameRun run = play_on("catch", {}, into_play + hold(2, 50, {"RIGHT"}) + hold(90, 20, {"RIGHT"}), "--frames 130");
@@ -320,7 +389,7 @@ double loudness(const std::string& wav, long first_frame, long last_frame)
     return count > 0 ? sum / count : -1;
 }
 
-TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
+TEST(GameProgramRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
 {
     // A reef along the bottom sends the bubble back up in pass 106, to x 249; the diver
     // swims down and right to meet it on its next fall (the barrels are far above).
@@ -339,7 +408,7 @@ TEST(GameRules, BubbleAddsTwoToTheShieldWithTheWhaleCall)
     EXPECT_GT(loudness("bubble.wav", caught, caught + 10), 500.0);
 }
 
-TEST(GameRules, TokenSpeedsUpTheNextBarrel)
+TEST(GameProgramRules, TokenSpeedsUpTheNextBarrel)
 {
     const GameRun run = play_on("token", {{0, 470, 640, 480}},
                                 into_play + hold(2, 100, {"RIGHT", "DOWN"}) + hold(102, 100, {"RIGHT"}), "--frames 240");
@@ -355,7 +424,7 @@ TEST(GameRules, TokenSpeedsUpTheNextBarrel)
     EXPECT_EQ(1, at(run, caught, "oil.1.yv"));
 }
 
-TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
+TEST(GameProgramRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
 {
     // Every barrel meets the reef at row 302 in pass 254; the diver has caught oil
     // barrel 0 first (score 5), so five barrels cost 3+3+3+1+1: the shield goes to -2.
@@ -390,7 +459,7 @@ TEST(GameRules, ShieldUsedUpEndsTheRoundAndEnterStartsTheNext)
     EXPECT_GT(loudness("round.wav", 253, 254), 500.0);
 }
 
-TEST(GameRules, LowShieldSwitchesToTheSecondSong)
+TEST(GameProgramRules, LowShieldSwitchesToTheSecondSong)
 {
     // Two nuke barrels reach the reef: 9 -> 6 in pass 252, 6 -> 3 in pass 302.
     const GameRun run = play_on("songs", {{302, 300, 343, 310}, {193, 350, 234, 360}}, into_play, "--frames 310");
@@ -399,7 +468,7 @@ TEST(GameRules, LowShieldSwitchesToTheSecondSong)
                         {302, "song", 0}, {303, "song", 1}});
 }
 
-TEST(GameRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
+TEST(GameProgramRules, EntryTwentyNineGlowsOnAHundredAndTwoFrameCycle)
 {
     const GameRun run = play_on("glow", {}, into_play, "--frames 250");
     ASSERT_EQ(0, run.exit_status) << run.errors;

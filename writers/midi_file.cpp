@@ -1,7 +1,7 @@
 // Standard MIDI files built event by event.
-#include "testing/midi_file.h"
+#include "writers/midi_file.h"
 
-namespace reef_testing {
+namespace writers {
 
 void put_number(Bytes& out, uint32_t value)
 {
@@ -22,6 +22,14 @@ Track& Track::event(uint32_t at, std::initializer_list<uint8_t> bytes)
     put_number(events, at - tick);
     tick = at;
     events.insert(events.end(), bytes);
+    return *this;
+}
+
+Track& Track::event(uint32_t at, const Bytes& bytes)
+{
+    put_number(events, at - tick);
+    tick = at;
+    append(events, bytes);
     return *this;
 }
 
@@ -76,7 +84,7 @@ Bytes midi_header(uint16_t format, uint16_t tracks, uint16_t division)
     return out;
 }
 
-Bytes midi_file(std::initializer_list<Track> tracks, uint16_t format, uint16_t division)
+Bytes midi_file(const std::vector<Track>& tracks, uint16_t format, uint16_t division)
 {
     Bytes out = midi_header(format, static_cast<uint16_t>(tracks.size()), division);
     for (const Track& track : tracks) {
@@ -85,4 +93,4 @@ Bytes midi_file(std::initializer_list<Track> tracks, uint16_t format, uint16_t d
     return out;
 }
 
-} // namespace reef_testing
+} // namespace writers

@@ -1,10 +1,10 @@
 // BMP files built field by field, in a buffer of zeros the fields are written into.
-#include "testing/bmp_file.h"
+#include "writers/bmp_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace reef_testing {
+namespace writers {
 
 size_t BmpFile::stored_row() const
 {
@@ -43,6 +43,7 @@ Bytes BmpFile::bytes() const
     set_le(out, 38, pixels_per_metre, 4);
     set_le(out, 42, pixels_per_metre, 4);
     set_le(out, 46, clr_used, 4);
+    set_le(out, 50, clr_important, 4);
     for (size_t i = 0; i < masks.size(); ++i) {
         set_le(out, 54 + 4 * i, masks[i], 4);
     }
@@ -61,4 +62,20 @@ Bytes colour_table(const std::vector<Rgb>& colours)
     return out;
 }
 
-} // namespace reef_testing
+BmpFile bmp_picture(int width, int height, const Bytes& pixels, const std::vector<Rgb>& colours)
+{
+    constexpr uint32_t pixels_per_metre = 2835;  // 72 dots per inch
+    BmpFile file;
+    file.width = width;
+    file.height = height;
+    file.pixels_per_metre = pixels_per_metre;
+    file.clr_used = 256;
+    file.table = colour_table(colours);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        file.rows.insert(file.rows.end(), first, first + width);
+    }
+    return file;
+}
+
+} // namespace writers

@@ -1,9 +1,11 @@
-// Standard MIDI files from events at absolute times: sorted, timed by delta, closed.
-#include "tools/make_assets/midi_writer.h"
+// Events at absolute times sorted into the tracks of a standard MIDI file.
+#include "tools/make_assets/midi_timeline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "writers/midi_file.h"
 
 namespace assets {
 
@@ -22,46 +24,12 @@ void put_meta(MidiTrack& track, uint32_t tick, uint8_t type, const std::vector<u
     track.events.push_back(event);
 }
 
-void put_u16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-void put_u32(std::vector<uint8_t>& out, uint32_t value)
-{
-    put_u16(out, value >> 16);
-    put_u16(out, value & 0xFFFFu);
-}
-
-void put_tag(std::vector<uint8_t>& out, const char* tag)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(tag[i]));
-    }
-}
-
-// Delta times are variable-length numbers: seven bits a byte, most significant first.
-void put_variable(std::vector<uint8_t>& out, uint32_t value)
-{
-    uint8_t bytes[5] = {0, 0, 0, 0, 0};
-    int count = 0;
-    do {
-        bytes[count] = static_cast<uint8_t>(value & 0x7Fu);
-        value >>= 7;
-        ++count;
-    } while (value != 0);
-    for (int i = count - 1; i >= 0; --i) {
-        out.push_back(static_cast<uint8_t>(bytes[i] | (i > 0 ? 0x80 : 0x00)));
-    }
-}
-
 bool is_note_off(const MidiEvent& event)
 {
     return (event.data[0] & 0xF0) == note_off;
 }
 
-std::vector<uint8_t> track_bytes(const MidiTrack& track)
+writers::Track sorted_track(const MidiTrack& track)
 {
     std::vector<MidiEvent> events = track.events;
     std::stable_sort(events.begin(), events.end(), [](const MidiEvent& a, const MidiEvent& b) {
@@ -70,17 +38,11 @@ std::vector<uint8_t> track_bytes(const MidiTrack& track)
         }
         return is_note_off(a) && !is_note_off(b);
     });
-    std::vector<uint8_t> out;
-    uint32_t now = 0;
+    writers::Track out;
     for (const MidiEvent& event : events) {
-        put_variable(out, event.tick - now);
-        out.insert(out.end(), event.data.begin(), event.data.end());
-        now = event.tick;
+        out.event(event.tick, event.data);
     }
-    put_variable(out, std::max(track.end_tick, now) - now);
-    out.push_back(meta);
-    out.push_back(0x2F);
-    out.push_back(0x00);
+    out.end(std::max(track.end_tick, out.tick));
     return out;
 }
 
@@ -131,19 +93,11 @@ void midi_key_signature(MidiTrack& track, uint32_t tick, int8_t sharps, bool min
 
 std::vector<uint8_t> midi_file_bytes(const std::vector<MidiTrack>& tracks, uint16_t ticks_per_quarter)
 {
-    std::vector<uint8_t> out;
-    put_tag(out, "MThd");
-    put_u32(out, 6);
-    put_u16(out, 1);
-    put_u16(out, static_cast<uint32_t>(tracks.size()));
-    put_u16(out, ticks_per_quarter);
+    std::vector<writers::Track> sorted;
     for (const MidiTrack& track : tracks) {
-        const std::vector<uint8_t> body = track_bytes(track);
-        put_tag(out, "MTrk");
-        put_u32(out, static_cast<uint32_t>(body.size()));
-        out.insert(out.end(), body.begin(), body.end());
+        sorted.push_back(sorted_track(track));
     }
-    return out;
+    return writers::midi_file(sorted, 1, ticks_per_quarter);
 }
 
 } // namespace assets

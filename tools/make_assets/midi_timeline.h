@@ -1,5 +1,6 @@
-// Standard MIDI files (format 1, ticks per quarter note) built from events placed at
-// absolute times, one list per track.
+// Songs as events placed at absolute times, one list per track, in any order: sorted,
+// timed by delta and written as a standard MIDI file (format 1, ticks per quarter note)
+// by the shared writer, writers/midi_file.h.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,13 @@
-// Play rules checked inside the game itself: the game runs in this process on fixture
-// data, and the test arranges sprites between frames.
+// The game run in process: its hooks run inside the test on fixture data, and the test
+// arranges sprites between frames to check play rules a key script cannot reach
+// exactly. test_game_program runs the game binary on key scripts instead.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "platform/core/fault.h"
 #include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
+#include "testing/bmp_file.h"
+#include "testing/files.h"
 #include "testing/game_fixture.h"
 
 namespace {
@@ -34,8 +39,13 @@ protected:
         platform::headless::reset_input();
         platform::window_reset();
         ASSERT_NE(nullptr, shell_open_main_window("rules"));
-        // The sound library makes its device only once per process, and every test's
-        // Game_Shutdown releases it: the tests after the first get one back here.
+        start_game();
+        screenstate = SCREEN_PLAY;
+    }
+    // The sound library makes its device only once per process, and every
+    // Game_Shutdown releases it: each start after the first gets one back here.
+    void start_game()
+    {
         DSound_Init();
         if (lpds == nullptr) {
             lpds = platform::audio_create();
@@ -48,7 +58,6 @@ protected:
             std::srand(seed + 1);
         }
         ASSERT_EQ(1, Game_Init(nullptr, 0));
-        screenstate = SCREEN_PLAY;
     }
     void TearDown() override
     {
@@ -113,6 +122,150 @@ TEST_F(GameInProcess, ClonedBarrelsShareFramesAndTheDiverHasAllItsFrames)
     EXPECT_EQ(1, nukebarrels[0].anim_speed);
     EXPECT_EQ(15, getall.anim_speed);
     EXPECT_EQ(4.0f, bubbleup.yv);
+}
+
+// The diver swims right up to each edge of the screen (x 0..584, y 0..408 for its
+// 56 x 72 frames) and stays there while the key is held.
+TEST_F(GameInProcess, TheDiverReachesEachEdgeAndStaysThere)
+{
+    struct Case {
+        const char* key;
+        int x, y;  // the start, four pixels from the edge
+        int edge_x, edge_y;
+    };
+    const Case cases[] = {
+        {"LEFT", 4, 200, 0, 200},
+        {"RIGHT", 580, 200, 584, 200},
+        {"UP", 300, 4, 300, 0},
+        {"DOWN", 300, 404, 300, 408},
+    };
+    for (const Case& c : cases) {
+        Set_Pos_BOB(&swimguy, c.x, c.y);
+        const int key = platform::headless::key_code(c.key);
+        platform::headless::press_key(key);
+        for (int frame = 1; frame <= 6; ++frame) {
+            Game_Main(nullptr, 0);
+            if (frame >= 2) {
+                EXPECT_EQ(static_cast<float>(c.edge_x), swimguy.x) << c.key << " frame " << frame;
+                EXPECT_EQ(static_cast<float>(c.edge_y), swimguy.y) << c.key << " frame " << frame;
+            }
+        }
+        platform::headless::release_key(key);
+        Game_Main(nullptr, 0);
+    }
+}
+
+// Sprites are clipped to the screen, not short of it: the diver at its furthest corner
+// and a barrel half past the right edge fill the last column and row.
+TEST_F(GameInProcess, SpritesReachTheLastColumnAndRowOfTheScreen)
+{
+    Set_Pos_BOB(&swimguy, 640 - 56, 480 - 72);
+    Set_Pos_BOB(&nukebarrels[0], 600, 100);
+    Game_Main(nullptr, 0);
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    const auto at = [&](int x, int y) { return shown[y * primary_lpitch + x]; };
+    EXPECT_EQ(reef_testing::fixture_diver, at(639, 479));
+    EXPECT_EQ(reef_testing::fixture_diver, at(584, 408));
+    EXPECT_EQ(reef_testing::fixture_water, at(583, 479));
+    EXPECT_EQ(reef_testing::fixture_nuke, at(639, 150));
+    EXPECT_EQ(reef_testing::fixture_nuke, at(600, 150));
+    DDraw_Unlock_Primary_Surface();
+}
+
+// A screen picture covers the whole screen, its black (index 0) included: nothing of
+// the screen shown before it shows through.
+TEST_F(GameInProcess, AScreenPictureCoversWhatWasShownBeforeItsBlackToo)
+{
+    Game_Shutdown(nullptr, 0);
+    reef_testing::BmpFile title;
+    title.width = game_data::picture_width;
+    title.height = game_data::picture_height;
+    title.clr_used = 256;
+    title.table = reef_testing::colour_table(reef_testing::fixture_palette());
+    title.rows.assign(static_cast<size_t>(title.width * title.height), reef_testing::fixture_title);
+    std::fill_n(title.rows.begin(), title.width * 8, uint8_t{0});  // the bottom eight rows black
+    ASSERT_TRUE(reef_testing::write_file(game_data::title_picture, title.bytes()));
+    start_game();
+    screenstate = SCREEN_TITLE;
+    DDraw_Fill_Surface(lpddsprimary, 5);  // what the screen before left there
+    Game_Main(nullptr, 0);
+    ASSERT_EQ(SCREEN_TITLE, screenstate);
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(0, shown[479 * primary_lpitch + 320]);
+    EXPECT_EQ(0, shown[472 * primary_lpitch + 639]);
+    EXPECT_EQ(reef_testing::fixture_title, shown[471 * primary_lpitch + 320]);
+    DDraw_Unlock_Primary_Surface();
+}
+
+// Each sound and song id names its own file, and a missing file leaves its own id at -1
+// (so the play frame asks for nothing), never taking over another's.
+TEST_F(GameInProcess, EachSoundAndSongIdNamesItsOwnFile)
+{
+    struct Case {
+        const char* missing;  // null: every file there
+        int wav[2];
+        int midi[2];
+    };
+    const Case cases[] = {
+        {nullptr, {0, 1}, {0, 1}},
+        {game_data::whale_sound, {-1, 0}, {0, 1}},
+        {game_data::round_end_sound, {0, -1}, {0, 1}},
+        {game_data::calm_song, {0, 1}, {-1, 0}},
+        {game_data::low_shield_song, {0, 1}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.missing != nullptr ? c.missing : "none missing";
+        Game_Shutdown(nullptr, 0);
+        reef_testing::Bytes kept;
+        if (c.missing != nullptr) {
+            kept = reef_testing::read_file(c.missing);
+            ASSERT_EQ(0, std::remove(c.missing)) << what;
+        }
+        start_game();
+        if (c.missing != nullptr) {
+            ASSERT_TRUE(reef_testing::write_file(c.missing, kept)) << what;
+        }
+        EXPECT_EQ(c.wav[0], wav_ids[0]) << what;
+        EXPECT_EQ(c.wav[1], wav_ids[1]) << what;
+        EXPECT_EQ(c.midi[0], midi_ids[0]) << what;
+        EXPECT_EQ(c.midi[1], midi_ids[1]) << what;
+    }
+}
+
+// The song follows the shield: the calm one above the low-shield mark of 3, the tense one
+// at it and below. Each is started once when the shield crosses the mark and then left
+// to play; a song started again every frame would stutter, which the song now playing
+// does not show, so the starts are counted (a start numbers the song's slot anew).
+TEST_F(GameInProcess, TheSongSwitchesOnceAtTheLowShieldMarkAndThenPlaysOn)
+{
+    struct Step {
+        int shield;
+        int calm_starts;
+        int tense_starts;
+    };
+    const Step steps[] = {
+        {3, 0, 1}, {4, 1, 0}, {9, 0, 0}, {3, 0, 1}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {2, 0, 1},
+    };
+    constexpr int frames = 8;  // far shorter than either song, so neither ends and restarts
+    for (const Step& step : steps) {
+        int calm_starts = 0;
+        int tense_starts = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            LifeSheild = step.shield;  // held at the mark, whatever falls meanwhile
+            const uint32_t calm = dm_midi[midi_ids[0]].segment_state;
+            const uint32_t tense = dm_midi[midi_ids[1]].segment_state;
+            Game_Main(nullptr, 0);
+            calm_starts += dm_midi[midi_ids[0]].segment_state != calm ? 1 : 0;
+            tense_starts += dm_midi[midi_ids[1]].segment_state != tense ? 1 : 0;
+        }
+        EXPECT_EQ(step.calm_starts, calm_starts) << "shield " << step.shield;
+        EXPECT_EQ(step.tense_starts, tense_starts) << "shield " << step.shield;
+        const bool low = step.shield <= 3;
+        EXPECT_EQ(low ? SONG_STOPPED : SONG_PLAYING, DMusic_Status_MIDI(midi_ids[0])) << "shield " << step.shield;
+        EXPECT_EQ(low ? SONG_PLAYING : SONG_STOPPED, DMusic_Status_MIDI(midi_ids[1])) << "shield " << step.shield;
+    }
 }
 
 // --- Across rounds and screens ---------------------------------------------------
@@ -180,16 +333,16 @@ TEST_F(GameInProcess, ALowerSecondRoundLeavesTheHighScoreOfTheFirst)
 
 // A program that seeds the library's generator with the largest seed before the game
 // starts.
-class SeededGame : public GameInProcess {
+class SeededGameInProcess : public GameInProcess {
 protected:
-    SeededGame()
+    SeededGameInProcess()
     {
         seeded = true;
         seed = 4294967295u;
     }
 };
 
-TEST_F(SeededGame, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGenerator)
+TEST_F(SeededGameInProcess, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGenerator)
 {
     // The sequence the game should draw from; then back to where its set-up left it.
     Seed_Random(seed);
@@ -226,9 +379,9 @@ TEST_F(SeededGame, StartPositionsRespawnsAndTheNextRoundDrawFromTheLibrarysGener
 
 // A reef across the screen at rows 400..409, which a nuke barrel at y 331 reaches in
 // the next frame.
-class GameWithReef : public GameInProcess {
+class GameInProcessWithReef : public GameInProcess {
 protected:
-    GameWithReef() { reef = {{0, 400, 640, 410}}; }
+    GameInProcessWithReef() { reef = {{0, 400, 640, 410}}; }
 
     // The three nuke barrels reach the reef in the next frame: nine points of shield.
     static void nukes_onto_the_reef()
@@ -239,7 +392,7 @@ protected:
     }
 };
 
-TEST_F(GameWithReef, TheRoundOverScreenStopsEitherSongAndTheWhaleCall)
+TEST_F(GameInProcessWithReef, TheRoundOverScreenStopsEitherSongAndTheWhaleCall)
 {
     // The shield goes from 9 to 0 in one frame: the round ends while the first song plays.
     LifeSheild = 9;
