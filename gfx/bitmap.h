@@ -89,8 +89,8 @@ extern BITMAP_FILE_TAG bitmap24bit;
 int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename);
 /// Frees a record's pixels and sets its `buffer` to null; the headers and the palette
 /// stay. Unload each picture once its images and frames are cut.
-/// @param bitmap The record; an empty one (or null) is left as it is.
-/// @return Always 1.
+/// @param bitmap The record; an empty one is left as it is.
+/// @return 1, or 0 for a null `bitmap`.
 int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap);
 /// Turns a block of rows upside down in place.
 /// @param image The first byte of the first row.
@@ -106,7 +106,11 @@ int Flip_Bitmap(uint8_t* image, int bytes_per_line, int height);
 ///
 /// An image is created with its size, filled from a picture with Load_Image_Bitmap()
 /// and drawn at its position with Draw_Bitmap(), opaquely or with colour 0 transparent.
-/// Drawing does not clip: keep images inside the memory they are drawn into.
+/// Drawing does not clip to the clip rectangle: keep images inside the memory they are
+/// drawn into. The memory of a locked surface is never written outside the surface (an
+/// image reaching past it is cut there, and the call returns 0); memory of the program's
+/// own is written as given. A record's size and depth are Create_Bitmap()'s: an image
+/// whose fields were changed since is refused.
 /// @{
 
 /// BITMAP_IMAGE_TYP::attr flag: the image has been filled and may be drawn.
@@ -147,35 +151,41 @@ int Destroy_Bitmap(BITMAP_IMAGE_TYP* image);
 /// Draws an 8-bit image at its position into locked memory, without clipping.
 /// @param source_bitmap The image, filled (#BITMAP_LOADED).
 /// @param dest_buffer Locked 8-bit memory, row 0, such as #back_buffer.
-/// @param lpitch Bytes per row of `dest_buffer`.
+/// @param lpitch Bytes per row of `dest_buffer` (a locked surface's own).
 /// @param transparent 0 draws every pixel; any other value leaves the destination
 ///        unchanged under pixels of colour 0.
-/// @return 1, or 0 when the image is not filled or not 8-bit, or a pointer is null.
+/// @return 1, or 0 when the image is not filled or not 8-bit, a pointer is null, the
+///         pitch is not the locked surface's, or the image reaches outside the locked
+///         surface (the part inside is drawn).
 int Draw_Bitmap(BITMAP_IMAGE_TYP* source_bitmap, uint8_t* dest_buffer, int lpitch, int transparent);
 /// Draws a 16-bit image at its position into locked 16-bit memory, without clipping.
 /// @param source_bitmap The image, filled (#BITMAP_LOADED).
 /// @param dest_buffer Locked 16-bit memory, row 0.
-/// @param lpitch Bytes per row of `dest_buffer`.
+/// @param lpitch Bytes per row of `dest_buffer` (a locked surface's own).
 /// @param transparent 0 draws every pixel; any other value leaves the destination
 ///        unchanged under pixels of value 0.
-/// @return 1, or 0 when the image is not filled or not 16-bit, or a pointer is null.
+/// @return 1, or 0 when the image is not filled or not 16-bit, a pointer is null, the
+///         pitch is not the locked surface's, or the image reaches outside the locked
+///         surface (the part inside is drawn).
 int Draw_Bitmap16(BITMAP_IMAGE_TYP* source_bitmap, uint8_t* dest_buffer, int lpitch, int transparent);
 /// Fills an 8-bit image from a loaded 8-bit picture and marks it #BITMAP_LOADED. Whatever
 /// lies outside the picture comes out as 0.
 /// @param image The image, created with its size.
-/// @param bitmap The picture (Load_Bitmap_File()).
+/// @param bitmap The picture (Load_Bitmap_File()); one that did not load gives 0s.
 /// @param cx,cy With `mode` 0, the cell (cx, cy) of a sheet of image-sized cells framed
 ///        by one-pixel lines, starting at pixel (cx × (width + 1) + 1, cy × (height + 1)
 ///        + 1); otherwise the picture pixel of the image's top-left corner.
 /// @param mode 0 for cells, any other value for a pixel position.
-/// @return 1, or 0 when `image` is null, holds no pixels or is not 8-bit.
+/// @return 1, or 0 when `image` or `bitmap` is null, or the image holds no pixels, is
+///         not 8-bit or is not the size Create_Bitmap() made.
 int Load_Image_Bitmap(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode);
 /// Fills a 16-bit image from a loaded 16-bit picture, as Load_Image_Bitmap() does.
 /// @param image The image, created with its size and 16 bits.
 /// @param bitmap The picture.
 /// @param cx,cy The cell (mode 0) or the pixel position.
 /// @param mode 0 for cells, any other value for a pixel position.
-/// @return 1, or 0 when `image` is null, holds no pixels or is not 16-bit.
+/// @return 1, or 0 when `image` or `bitmap` is null, or the image holds no pixels, is
+///         not 16-bit or is not the size Create_Bitmap() made.
 int Load_Image_Bitmap16(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode);
 /// Rotates an image sideways: each row moves `dx` pixels and what leaves one edge comes
 /// back at the other.
@@ -183,7 +193,7 @@ int Load_Image_Bitmap16(BITMAP_IMAGE_TYP* image, BITMAP_FILE_TAG* bitmap, int cx
 /// @param dx Pixels to the right (negative: to the left), taken modulo the width.
 /// @param dy Not applied: images scroll sideways only.
 /// @return 1, or 0 when `image` is null or both shifts are 0 (or, with a sideways
-///         shift, the image holds no pixels).
+///         shift, the image holds no pixels or is not the size Create_Bitmap() made).
 int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy = 0);
 /// Copies a rectangle of pixels from one image to another, cut to what lies inside both.
 /// @param dest_bitmap The image copied into.
@@ -191,16 +201,18 @@ int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy = 0);
 /// @param source_bitmap The image copied from, of the same depth.
 /// @param source_x,source_y The rectangle's top-left pixel in it.
 /// @param width,height The rectangle's size in pixels.
-/// @return 1, or 0 when an image is null or the depths differ.
+/// @return 1 (also when an image holds no pixels: nothing to copy), or 0 when an image
+///         is null, the depths differ or an image is not the size Create_Bitmap() made.
 int Copy_Bitmap(BITMAP_IMAGE_TYP* dest_bitmap, int dest_x, int dest_y, BITMAP_IMAGE_TYP* source_bitmap,
                 int source_x, int source_y, int width, int height);
 /// Copies the cell (cx, cy) of an 8-bit sheet straight into an 8-bit surface, the cell
 /// being the surface's size (framed as for Load_Image_Bitmap()). The surface is locked
 /// and unlocked here; whatever lies outside the picture comes out as 0.
-/// @param bitmap The picture.
+/// @param bitmap The picture; one that did not load gives a cell of 0s.
 /// @param lpdds The surface, unlocked.
 /// @param cx,cy The cell.
-/// @return Always 1 (nothing is copied when the surface cannot be locked).
+/// @return 1, or 0 (nothing copied) when `bitmap` or `lpdds` is null, the surface is
+///         released or not 8-bit, or it cannot be locked.
 int Scan_Image_Bitmap(BITMAP_FILE_TAG* bitmap, platform::Surface* lpdds, int cx, int cy);
 
 /// @}

@@ -360,10 +360,12 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
 
 int Unload_Bitmap_File(BITMAP_FILE_TAG* bitmap)
 {
-    if (bitmap != nullptr && bitmap->buffer != nullptr) {
-        std::free(bitmap->buffer);
-        bitmap->buffer = nullptr;
+    if (bitmap == nullptr) {
+        platform::diagnose("Unload_Bitmap_File", "no record (null)");
+        return 0;
     }
+    std::free(bitmap->buffer);
+    bitmap->buffer = nullptr;
     return 1;
 }
 

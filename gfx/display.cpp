@@ -8,6 +8,7 @@
 
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
 #include "platform/core/diagnostics.h"
 #include "platform/core/display.h"
 #include "platform/core/window.h"
@@ -45,7 +46,11 @@ constexpr uint32_t caps_back_buffer = 0x4;
 // succeed (the surfaces are gone) must not hang the program.
 constexpr int flip_attempts = 1000;
 
-// For REEF_DEBUG: whether DDraw_Init has made a display that is still there.
+// Set by a DDraw_Init that finished, cleared by DDraw_Shutdown: a second start would
+// lose the display that is up.
+bool started = false;
+
+// Whether DDraw_Init has made a display that is still there.
 bool display_is_up()
 {
     int width = 0;
@@ -61,12 +66,35 @@ const char* window_problem()
                                                            : "no main window";
 }
 
+// Releases what the display holds; handles released before are passed over harmlessly.
+// True when anything was still there.
+bool release_display()
+{
+    const bool anything = platform::display_is_live(lpdd) || platform::palette_is_live(lpddpal) || display_is_up();
+    platform::clipper_release(lpddclipper);
+    platform::clipper_release(lpddclipperwin);
+    platform::palette_release(lpddpal);
+    platform::surface_release(lpddsback);
+    platform::surface_release(lpddsprimary);
+    platform::display_release(lpdd);
+    // The memory a lock published is gone with its surface.
+    primary_buffer = back_buffer = nullptr;
+    primary_lpitch = back_lpitch = 0;
+    started = false;
+    return anything;
+}
+
 } // namespace
 
 int DDraw_Init(int width, int height, int bpp, int windowed)
 {
-    // Handles left by an earlier display were released with it; start clean so a
-    // stale one can never be released twice.
+    if (started) {
+        platform::diagnose("DDraw_Init", "the display is up already (DDraw_Shutdown first)");
+        return 0;
+    }
+    // What a start that failed left behind goes first; then every handle starts clean, so
+    // a stale one can never be released twice.
+    release_display();
     lpddsprimary = lpddsback = nullptr;
     lpddpal = nullptr;
     lpddclipper = lpddclipperwin = nullptr;
@@ -109,7 +137,12 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
     }
 
     if (windowed) {
-        lpddsback = DDraw_Create_Surface(width, height, 0, 0);
+        lpddsback = platform::display_create_surface(lpdd, width, height, 0);
+        if (lpddsback == nullptr) {
+            platform::diagnose("DDraw_Init", "cannot make the back surface");
+            return 0;
+        }
+        platform::surface_set_color_key(lpddsback, 0);
     } else {
         ddscaps = caps_back_buffer;
         lpddsback = platform::surface_get_back_buffer(lpddsprimary);
@@ -139,12 +172,10 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
         }
     }
 
-    if (windowed) {
-        DDraw_Fill_Surface(lpddsback, 0, nullptr);
-    } else {
-        DDraw_Fill_Surface(lpddsprimary, 0, nullptr);
-        DDraw_Fill_Surface(lpddsback, 0, nullptr);
+    if (!windowed) {
+        platform::surface_fill(lpddsprimary, nullptr, 0);
     }
+    platform::surface_fill(lpddsback, nullptr, 0);
 
     min_clip_x = 0;
     max_clip_x = screen_width - 1;
@@ -162,28 +193,33 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
             return 0;
         }
     }
+    started = true;
     return 1;
 }
 
 int DDraw_Shutdown()
 {
-    // The platform takes a null handle as harmless, so each is released as it stands.
-    platform::clipper_release(lpddclipper);
-    platform::clipper_release(lpddclipperwin);
-    platform::palette_release(lpddpal);
-    platform::surface_release(lpddsback);
-    platform::surface_release(lpddsprimary);
-    platform::display_release(lpdd);
-    // The memory a lock published is gone with its surface.
-    primary_buffer = back_buffer = nullptr;
-    primary_lpitch = back_lpitch = 0;
+    if (!release_display()) {
+        platform::diagnose("DDraw_Shutdown", "no display (DDraw_Init first, or shut down already)");
+        return 0;
+    }
     return 1;
 }
 
 platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects, const RECT* clip_list)
 {
-    if (num_rects < 0 || (num_rects > 0 && clip_list == nullptr)) {
-        platform::diagnose("DDraw_Attach_Clipper", "%d rectangles at %p", num_rects, static_cast<const void*>(clip_list));
+    int surface_width = 0;
+    int surface_height = 0;
+    if (!platform::surface_size(lpdds, surface_width, surface_height)) {
+        platform::diagnose("DDraw_Attach_Clipper", "%s", gfx::surface_problem(lpdds));
+        return nullptr;
+    }
+    if (num_rects < 0) {
+        platform::diagnose("DDraw_Attach_Clipper", "%d rectangles (0 or more)", num_rects);
+        return nullptr;
+    }
+    if (num_rects > 0 && clip_list == nullptr) {
+        platform::diagnose("DDraw_Attach_Clipper", "no list of the %d rectangles (null)", num_rects);
         return nullptr;
     }
     platform::Clipper* clipper = platform::display_create_clipper(lpdd);
@@ -217,6 +253,8 @@ platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, ui
     if (surface == nullptr) {
         if (!display_is_up()) {
             platform::diagnose("DDraw_Create_Surface", "no display (DDraw_Init first)");
+        } else if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+            platform::diagnose("DDraw_Create_Surface", "a surface of %d x %d pixels (1 to 16384 a side)", width, height);
         } else {
             platform::diagnose("DDraw_Create_Surface", "cannot make a %d x %d surface", width, height);
         }
@@ -263,14 +301,17 @@ int DDraw_Flip()
 
 int DDraw_Wait_For_Vsync()
 {
+    if (!platform::display_is_live(lpdd)) {
+        platform::diagnose("DDraw_Wait_For_Vsync", "no display (DDraw_Init first)");
+        return 0;
+    }
     platform::display_wait_vblank(lpdd);
     return 1;
 }
 
 int DDraw_Fill_Surface(platform::Surface* lpdds, uint16_t color, const RECT* client)
 {
-    platform::surface_fill(lpdds, client, color);
-    return 1;
+    return gfx::fill("DDraw_Fill_Surface", lpdds, client, color);
 }
 
 namespace {
@@ -326,7 +367,10 @@ uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
     }
     lock_into_ddsd(lpdds);
     if (ddsd.pixels == nullptr) {
-        platform::diagnose("DDraw_Lock_Surface", "cannot lock the surface");
+        int width = 0;
+        int height = 0;
+        platform::diagnose("DDraw_Lock_Surface", "%s",
+                           platform::surface_size(lpdds, width, height) ? "cannot lock the surface" : gfx::surface_problem(lpdds));
     }
     if (lpitch != nullptr) {
         *lpitch = ddsd.pitch;
@@ -336,11 +380,13 @@ uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch)
 
 int DDraw_Unlock_Surface(platform::Surface* lpdds)
 {
-    if (lpdds == nullptr) {
-        platform::diagnose("DDraw_Unlock_Surface", "no surface (null)");
+    if (!platform::surface_unlock(lpdds)) {
+        int width = 0;
+        int height = 0;
+        platform::diagnose("DDraw_Unlock_Surface", "%s",
+                           platform::surface_size(lpdds, width, height) ? "the surface is not locked" : gfx::surface_problem(lpdds));
         return 0;
     }
-    platform::surface_unlock(lpdds);
     return 1;
 }
 
@@ -378,11 +424,12 @@ uint16_t RGB16Bit555(int32_t r, int32_t g, int32_t b)
     return static_cast<uint16_t>(((b >> 3) & 31) + (((g >> 3) & 31) << 5) + (((r >> 3) & 31) << 10));
 }
 
-namespace {
+namespace gfx {
 
 // Byte stores keep this right for any alignment of dest. The compiler vectorizes the
 // loop once per target and the widest the processor has is chosen at load time, so
-// 16-bit runs keep up with memset.
+// 16-bit runs keep up with memset. (The raster routines' runs, gfx/pixel_rows.h, come
+// here too; this file sees no declaration of it before this one.)
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
@@ -394,17 +441,31 @@ void fill_words(uint8_t* dest, uint8_t low, uint8_t high, int32_t num_words)
     }
 }
 
-} // namespace
+} // namespace gfx
 
 void Mem_Set_WORD(void* dest_ptr, uint16_t value, int32_t num_words)
 {
-    auto* dest = static_cast<uint8_t*>(dest_ptr);
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    if (bytes[0] == bytes[1]) {
-        if (num_words > 0) {
-            std::memset(dest, bytes[0], static_cast<size_t>(num_words) * 2);
-        }
+    if (num_words <= 0) {
         return;
     }
-    fill_words(dest, bytes[0], bytes[1], num_words);
+    auto* dest = static_cast<uint8_t*>(dest_ptr);
+    if (dest == nullptr) {
+        platform::diagnose("Mem_Set_WORD", "no memory (null)");
+        return;
+    }
+    // In a locked surface the run stops at the end of the surface's memory.
+    if (const platform::LockedMemory* memory = platform::locked_memory(dest)) {
+        const int64_t room = (memory->pixels + static_cast<int64_t>(memory->pitch) * memory->rows - dest) / 2;
+        if (num_words > room) {
+            platform::diagnose("Mem_Set_WORD", "%d words reach past the end of the locked surface (%lld stored)",
+                               static_cast<int>(num_words), static_cast<long long>(room));
+            num_words = static_cast<int32_t>(room);
+        }
+    }
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    if (bytes[0] == bytes[1]) {
+        std::memset(dest, bytes[0], static_cast<size_t>(num_words) * 2);
+        return;
+    }
+    gfx::fill_words(dest, bytes[0], bytes[1], num_words);
 }

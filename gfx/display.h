@@ -113,13 +113,15 @@ extern uint32_t ddscaps;
 ///        the program was started with `--windowed`. Nonzero puts the picture into the
 ///        main window on the desktop; DDraw_Flip() then copies instead of flipping.
 /// @return 1, or 0 when the display cannot be brought up (what was made stays in the
-///         globals, and DDraw_Shutdown() releases it).
+///         globals, and DDraw_Shutdown() releases it; so does the next DDraw_Init()), or
+///         when it is up already (call DDraw_Shutdown() first).
 int DDraw_Init(int width, int height, int bpp, int windowed);
 /// Releases the clippers, the palette, both surfaces and the device, and forgets any
 /// lock. Destroy sprites (Destroy_BOB()) and release surfaces made with
 /// DDraw_Create_Surface() first. The handles keep their values but no longer work:
 /// operations on them fail harmlessly. DDraw_Init() may bring the display up again.
-/// @return Always 1.
+/// @return 1, or 0 when there was no display to shut down (before DDraw_Init(), or a
+///         second time).
 int DDraw_Shutdown();
 /// Makes a clipper with a list of rectangles and attaches it to a surface, so fills,
 /// rectangles and sprites drawn into the surface are cut to those rectangles. The
@@ -129,7 +131,9 @@ int DDraw_Shutdown();
 /// @param num_rects How many rectangles `clip_list` holds (0 clips everything away).
 /// @param clip_list The rectangles (right and bottom edges exclusive); the clipper keeps
 ///        a copy.
-/// @return The new clipper, or null when it cannot be made or attached.
+/// @return The new clipper, or null when `lpdds` is null or released, `num_rects` is
+///         negative, `clip_list` is null with rectangles to hold, or the clipper cannot be
+///         made or attached (before DDraw_Init()).
 platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects, const RECT* clip_list);
 /// Makes an off-screen surface in the display's pixel format, with a colour key for
 /// keyed copies (pixels of that value are transparent). The caller owns it; release it
@@ -138,7 +142,8 @@ platform::Clipper* DDraw_Attach_Clipper(platform::Surface* lpdds, int num_rects,
 /// @param height Height in pixels.
 /// @param mem_flags #DDSCAPS_SYSTEMMEMORY, #DDSCAPS_VIDEOMEMORY or 0: a placement hint.
 /// @param color_key_value The transparent colour: a palette index or a 16-bit pixel.
-/// @return The new surface, or null when it cannot be made.
+/// @return The new surface, or null when it cannot be made: before DDraw_Init(), or a
+///         side outside 1 to 16384.
 platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, uint16_t color_key_value = 0);
 /// Copies a rectangle of one surface onto a rectangle of another, such as a picture of
 /// one's own onto #lpddsback, stretching it (nearest pixel) when the sizes differ. The
@@ -178,14 +183,15 @@ int DDraw_Release_Clipper(platform::Clipper* clipper);
 ///         when the picture cannot be shown.
 int DDraw_Flip();
 /// Waits until the display's next refresh begins.
-/// @return Always 1.
+/// @return 1, or 0 without a display (nothing to wait for).
 int DDraw_Wait_For_Vsync();
 /// Fills a surface, or a rectangle of it, with one colour, cut by the surface's clipper.
 /// @param lpdds The surface, such as #lpddsback.
 /// @param color A palette index on an 8-bit surface, a packed pixel on a 16-bit one.
 /// @param client The rectangle to fill (right and bottom edges exclusive); null fills
 ///        the whole surface.
-/// @return Always 1.
+/// @return 1, also for an empty rectangle (nothing to fill); 0 when `lpdds` is null or
+///         released (after DDraw_Shutdown() too) or the fill fails.
 int DDraw_Fill_Surface(platform::Surface* lpdds, uint16_t color, const RECT* client = nullptr);
 /// Locks a surface and returns its memory, for drawing with the raster routines; pair
 /// each lock with DDraw_Unlock_Surface(). For the primary and back surfaces use their own
@@ -196,7 +202,7 @@ int DDraw_Fill_Surface(platform::Surface* lpdds, uint16_t color, const RECT* cli
 uint8_t* DDraw_Lock_Surface(platform::Surface* lpdds, int* lpitch);
 /// Unlocks a surface locked with DDraw_Lock_Surface().
 /// @param lpdds The surface.
-/// @return 1, or 0 when `lpdds` is null.
+/// @return 1, or 0 when `lpdds` is null, released or not locked.
 int DDraw_Unlock_Surface(platform::Surface* lpdds);
 /// Locks the primary surface and publishes its memory in #primary_buffer and
 /// #primary_lpitch; what is drawn into it shows at once. Locks do not nest: while it is
@@ -223,6 +229,8 @@ uint16_t RGB16Bit565(int32_t r, int32_t g, int32_t b);
 /// @return The 16-bit pixel (bit 15 zero).
 uint16_t RGB16Bit555(int32_t r, int32_t g, int32_t b);
 /// Stores one 16-bit value into consecutive words of memory (a run of 16-bit pixels).
+/// In the memory of a locked surface the run stops at the end of the surface. Null
+/// memory stores nothing; like a run cut short, it is a failure Reef_Get_Error() tells.
 /// @param dest_ptr The first word; any alignment.
 /// @param value The value to store.
 /// @param num_words How many words; 0 or less stores nothing.

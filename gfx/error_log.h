@@ -14,7 +14,8 @@
 /// The open error log, or null when none is open (then Write_Error() writes nothing).
 extern FILE* fp_error;
 /// Opens the error log (closing one this library opened before) and writes its opening
-/// line with the date and time.
+/// line with the date and time. While it is open, each distinct failure of a library
+/// call is written to it too, once, as `FUNCTION: REASON` (see Reef_Get_Error()).
 /// @param filename The log file to create or overwrite; with `fp_override` only named in
 ///        the opening line.
 /// @param fp_override A stream to log to instead of a file, such as stderr; null opens

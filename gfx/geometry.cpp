@@ -6,6 +6,9 @@
 
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
+#include "platform/core/diagnostics.h"
+
 float cos_look[361] = {};
 float sin_look[361] = {};
 
@@ -49,6 +52,31 @@ bool has_vertices(const POLYGON2D_TYP* poly)
     return poly->vertices != nullptr && poly->num_vertices > 0;
 }
 
+// False, said as `function`, for a null polygon.
+bool have_polygon(const char* function, const POLYGON2D_TYP* poly)
+{
+    if (poly == nullptr) {
+        platform::diagnose(function, "no polygon (null)");
+        return false;
+    }
+    return true;
+}
+
+// False, said as `function`, when a matrix is null or the product is one of the factors
+// (which it would overwrite while they are still being read).
+bool have_matrices(const char* function, const void* a, const void* b, const void* product)
+{
+    if (a == nullptr || b == nullptr || product == nullptr) {
+        platform::diagnose(function, "no matrix (null)");
+        return false;
+    }
+    if (product == a || product == b) {
+        platform::diagnose(function, "the product is one of the factors");
+        return false;
+    }
+    return true;
+}
+
 // Runs every vertex of the polygon through the matrix.
 void transform_vertices(POLYGON2D_TYP* poly, const MATRIX3X2_TYP& matrix)
 {
@@ -65,10 +93,18 @@ void transform_vertices(POLYGON2D_TYP* poly, const MATRIX3X2_TYP& matrix)
     }
 }
 
-template <typename ClipLine>
-int draw_outline(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch, ClipLine clip_line)
+int draw_outline(const char* function, POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch, int pixel_bytes)
 {
-    if (poly == nullptr || poly->state == 0 || !has_vertices(poly)) {
+    if (!have_polygon(function, poly)) {
+        return 0;
+    }
+    if (poly->state == 0 || !has_vertices(poly)) {
+        platform::diagnose(function, "%s", poly->state == 0 ? "the polygon's state is 0 (not drawn)"
+                                                            : "the polygon has no vertices");
+        return 0;
+    }
+    gfx::Area clip{};
+    if (!gfx::clipped_area(function, vbuffer, lpitch, pixel_bytes, clip)) {
         return 0;
     }
     const VERTEX2D_TYP* v = poly->vertices;
@@ -76,12 +112,12 @@ int draw_outline(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch, ClipLine cli
     const auto origin_y = static_cast<float>(poly->origin_y);
     const int last = poly->num_vertices - 1;
     for (int i = 0; i < last; ++i) {
-        clip_line(whole(v[i].x + origin_x), whole(v[i].y + origin_y), whole(v[i + 1].x + origin_x),
-                  whole(v[i + 1].y + origin_y), poly->color, vbuffer, lpitch);
+        gfx::clipped_line(clip, whole(v[i].x + origin_x), whole(v[i].y + origin_y), whole(v[i + 1].x + origin_x),
+                          whole(v[i + 1].y + origin_y), poly->color, vbuffer, lpitch, pixel_bytes);
     }
     // Closing edge, drawn from the first vertex to the last.
-    clip_line(whole(v[0].x + origin_x), whole(v[0].y + origin_y), whole(v[last].x + origin_x),
-              whole(v[last].y + origin_y), poly->color, vbuffer, lpitch);
+    gfx::clipped_line(clip, whole(v[0].x + origin_x), whole(v[0].y + origin_y), whole(v[last].x + origin_x),
+                      whole(v[last].y + origin_y), poly->color, vbuffer, lpitch, pixel_bytes);
     return 1;
 }
 
@@ -119,7 +155,7 @@ void Build_Sin_Cos_Tables()
 
 int Translate_Polygon2D(POLYGON2D_TYP* poly, int dx, int dy)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Translate_Polygon2D", poly)) {
         return 0;
     }
     poly->origin_x += dx;
@@ -129,7 +165,7 @@ int Translate_Polygon2D(POLYGON2D_TYP* poly, int dx, int dy)
 
 int Rotate_Polygon2D(POLYGON2D_TYP* poly, int theta)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Rotate_Polygon2D", poly)) {
         return 0;
     }
     if (!has_vertices(poly)) {
@@ -151,7 +187,7 @@ int Rotate_Polygon2D(POLYGON2D_TYP* poly, int theta)
 
 int Scale_Polygon2D(POLYGON2D_TYP* poly, float sx, float sy)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Scale_Polygon2D", poly)) {
         return 0;
     }
     if (!has_vertices(poly)) {
@@ -166,7 +202,7 @@ int Scale_Polygon2D(POLYGON2D_TYP* poly, float sx, float sy)
 
 int Translate_Polygon2D_Mat(POLYGON2D_TYP* poly, int dx, int dy)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Translate_Polygon2D_Mat", poly)) {
         return 0;
     }
     MATRIX3X2_TYP matrix{};
@@ -181,7 +217,7 @@ int Translate_Polygon2D_Mat(POLYGON2D_TYP* poly, int dx, int dy)
 
 int Rotate_Polygon2D_Mat(POLYGON2D_TYP* poly, int theta)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Rotate_Polygon2D_Mat", poly)) {
         return 0;
     }
     const int index = table_index(theta);
@@ -195,7 +231,7 @@ int Rotate_Polygon2D_Mat(POLYGON2D_TYP* poly, int theta)
 
 int Scale_Polygon2D_Mat(POLYGON2D_TYP* poly, float sx, float sy)
 {
-    if (poly == nullptr) {
+    if (!have_polygon("Scale_Polygon2D_Mat", poly)) {
         return 0;
     }
     MATRIX3X2_TYP matrix{};
@@ -206,6 +242,10 @@ int Scale_Polygon2D_Mat(POLYGON2D_TYP* poly, float sx, float sy)
 
 int Mat_Init_3X2(MATRIX3X2_TYP* ma, float m00, float m01, float m10, float m11, float m20, float m21)
 {
+    if (ma == nullptr) {
+        platform::diagnose("Mat_Init_3X2", "no matrix (null)");
+        return 0;
+    }
     ma->M[0][0] = m00;
     ma->M[0][1] = m01;
     ma->M[1][0] = m10;
@@ -218,6 +258,9 @@ int Mat_Init_3X2(MATRIX3X2_TYP* ma, float m00, float m01, float m10, float m11, 
 // Each element is a float sum from 0 in increasing index order, rounded at every step.
 int Mat_Mul_3X3(const MATRIX3X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX3X3_TYP* mprod)
 {
+    if (!have_matrices("Mat_Mul_3X3", ma, mb, mprod)) {
+        return 0;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             float sum = 0.0f;
@@ -232,6 +275,9 @@ int Mat_Mul_3X3(const MATRIX3X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX3X3_TYP*
 
 int Mat_Mul_1X3_3X3(const MATRIX1X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX1X3_TYP* mprod)
 {
+    if (!have_matrices("Mat_Mul_1X3_3X3", ma, mb, mprod)) {
+        return 0;
+    }
     for (int col = 0; col < 3; ++col) {
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) {
@@ -245,6 +291,9 @@ int Mat_Mul_1X3_3X3(const MATRIX1X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX1X3_
 // The point is the row vector (x, y, 1): row 2 of the matrix is the translation.
 int Mat_Mul_1X2_3X2(const MATRIX1X2_TYP* ma, const MATRIX3X2_TYP* mb, MATRIX1X2_TYP* mprod)
 {
+    if (!have_matrices("Mat_Mul_1X2_3X2", ma, mb, mprod)) {
+        return 0;
+    }
     for (int col = 0; col < 2; ++col) {
         float sum = 0.0f;
         sum = add_product(sum, ma->M[0], mb->M[0][col]);
@@ -257,17 +306,21 @@ int Mat_Mul_1X2_3X2(const MATRIX1X2_TYP* ma, const MATRIX3X2_TYP* mb, MATRIX1X2_
 
 int Draw_Polygon2D(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch)
 {
-    return draw_outline(poly, vbuffer, lpitch, Draw_Clip_Line);
+    return draw_outline("Draw_Polygon2D", poly, vbuffer, lpitch, 1);
 }
 
 int Draw_Polygon2D16(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch)
 {
-    return draw_outline(poly, vbuffer, lpitch, Draw_Clip_Line16);
+    return draw_outline("Draw_Polygon2D16", poly, vbuffer, lpitch, 2);
 }
 
 int Find_Bounding_Box_Poly2D(POLYGON2D_TYP* poly, float& min_x, float& max_x, float& min_y, float& max_y)
 {
-    if (poly == nullptr || !has_vertices(poly)) {
+    if (!have_polygon("Find_Bounding_Box_Poly2D", poly)) {
+        return 0;
+    }
+    if (!has_vertices(poly)) {
+        platform::diagnose("Find_Bounding_Box_Poly2D", "the polygon has no vertices");
         return 0;
     }
     // The box starts at the local origin, so it always contains it.

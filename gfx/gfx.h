@@ -33,13 +33,15 @@
 ///
 /// Conventions:
 /// - Functions return 1 for success and 0 for failure, or a pointer that is null on
-///   failure.
+///   failure. Every failure keeps its reason, which Reef_Get_Error() returns; a function
+///   without a result does nothing when its arguments are wrong, and keeps the reason too.
 /// - The display is 640 × 480 with 8 bits per pixel (palette indices), or 16 bits
 ///   (packed 5.6.5 pixels, see #RGB16Bit); names ending in 16 are the 16-bit forms.
 /// - Raster routines draw into locked surface memory, given as a pointer to row 0 and a
 ///   pitch: the bytes from one row to the next (row y starts at pointer + y × pitch).
 ///   Lock the back surface with DDraw_Lock_Back_Surface(), which publishes
-///   #back_buffer and #back_lpitch.
+///   #back_buffer and #back_lpitch. Nothing is ever drawn outside the surface whose
+///   locked memory it is.
 /// - Sprites, fills and text work on surfaces (#lpddsback), which need no lock.
 /// - Functions that work on memory only (lines, fills, polygons, geometry, bitmap files
 ///   and images, palette files, colour scans, collisions) need no display.

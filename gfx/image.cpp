@@ -8,6 +8,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "gfx/cell_copy.h"
+#include "gfx/draw_area.h"
 #include "gfx/pixel_rows.h"
 #include "platform/core/blit.h"
 #include "platform/core/diagnostics.h"
@@ -27,16 +28,33 @@ int64_t picture_rows(const BITMAP_FILE_TAG* bitmap, int64_t bytes_per_pixel)
     return std::min<int64_t>(info.biHeight, held / (static_cast<int64_t>(info.biWidth) * bytes_per_pixel));
 }
 
-// REEF_DEBUG's reason for an image a call cannot take.
-const char* image_problem(const BITMAP_IMAGE_TYP* image, int bytes_per_pixel)
+// Whether the record describes pixels its buffer holds: a size changed by hand after
+// Create_Bitmap would have a call read or write past the buffer.
+bool image_fits(const BITMAP_IMAGE_TYP* image)
 {
+    return image->width > 0 && image->height > 0 && (image->bpp == 8 || image->bpp == 16) &&
+           static_cast<int64_t>(image->width) * image->height * (image->bpp >> 3) <= image->num_bytes;
+}
+
+// Whether a call of `bytes_per_pixel`-byte pixels can take the image; says why not as
+// `function`.
+bool usable_image(const char* function, const BITMAP_IMAGE_TYP* image, int bytes_per_pixel)
+{
+    const char* problem = nullptr;
     if (image == nullptr) {
-        return "no image (null)";
+        problem = "no image (null)";
+    } else if (image->buffer == nullptr) {
+        problem = "the image has no pixels (Create_Bitmap first)";
+    } else if (!image_fits(image)) {
+        problem = "the image's size or depth is not what Create_Bitmap made";
+    } else if ((image->bpp >> 3) != bytes_per_pixel) {
+        problem = bytes_per_pixel == 1 ? "a 16-bit image (use the 16 form)" : "an 8-bit image (use the form without 16)";
     }
-    if (image->buffer == nullptr) {
-        return "the image has no pixels (Create_Bitmap first)";
+    if (problem != nullptr) {
+        platform::diagnose(function, "%s", problem);
+        return false;
     }
-    return bytes_per_pixel == 1 ? "a 16-bit image (use the 16 form)" : "an 8-bit image (use the form without 16)";
+    return true;
 }
 
 int load_image(const char* function, BITMAP_IMAGE_TYP* image, const BITMAP_FILE_TAG* bitmap, int cx, int cy, int mode,
@@ -44,8 +62,11 @@ int load_image(const char* function, BITMAP_IMAGE_TYP* image, const BITMAP_FILE_
 {
     // The buffer holds pixels of the image's own depth; a form of the other depth would
     // write past it.
-    if (image == nullptr || image->buffer == nullptr || (image->bpp >> 3) != bytes_per_pixel) {
-        platform::diagnose(function, "%s", image_problem(image, bytes_per_pixel));
+    if (!usable_image(function, image, bytes_per_pixel)) {
+        return 0;
+    }
+    if (bitmap == nullptr) {
+        platform::diagnose(function, "no picture (null)");
         return 0;
     }
     int64_t x = cx;
@@ -54,9 +75,9 @@ int load_image(const char* function, BITMAP_IMAGE_TYP* image, const BITMAP_FILE_
         x = x * (image->width + 1) + 1;
         y = y * (image->height + 1) + 1;
     }
-    // A missing picture (the game cuts regardless) or a cell reaching past its edges
-    // gives zero pixels where there is nothing to copy.
-    const uint8_t* picture = bitmap != nullptr ? bitmap->buffer : nullptr;
+    // A picture that did not load (the game cuts regardless) or a cell reaching past its
+    // edges gives zero pixels where there is nothing to copy.
+    const uint8_t* picture = bitmap->buffer;
     const int64_t picture_width = picture != nullptr ? bitmap->info_header.biWidth : 0;
     const int64_t rows = picture != nullptr ? picture_rows(bitmap, bytes_per_pixel) : 0;
     gfx::copy_cell_clamped(image->buffer, static_cast<int64_t>(image->width) * bytes_per_pixel, picture, picture_width,
@@ -68,35 +89,53 @@ int load_image(const char* function, BITMAP_IMAGE_TYP* image, const BITMAP_FILE_
 int draw_image(const char* function, const BITMAP_IMAGE_TYP* image, uint8_t* dest_buffer, int lpitch, int transparent,
                int bytes_per_pixel)
 {
-    if (image == nullptr || dest_buffer == nullptr || !(image->attr & BITMAP_LOADED) || image->buffer == nullptr ||
-        (image->bpp >> 3) != bytes_per_pixel) {
-        if (image != nullptr && image->buffer != nullptr && (image->bpp >> 3) == bytes_per_pixel) {
-            platform::diagnose(function, "%s", dest_buffer == nullptr ? "no memory to draw into (lock a surface first)"
-                                                                      : "nothing loaded into the image (Load_Image_Bitmap)");
-        } else {
-            platform::diagnose(function, "%s", image_problem(image, bytes_per_pixel));
-        }
+    if (!usable_image(function, image, bytes_per_pixel)) {
         return 0;
     }
-    const int64_t pitch = gfx::row_step_bytes(lpitch, bytes_per_pixel);
-    uint8_t* dest = dest_buffer + image->y * pitch + static_cast<int64_t>(image->x) * bytes_per_pixel;
-    const uint8_t* src = image->buffer;
-    const int width = image->width;
-    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(bytes_per_pixel);
-    if (!transparent && pitch == static_cast<int64_t>(row_bytes)) {
-        std::memcpy(dest, src, row_bytes * static_cast<size_t>(std::max(image->height, 0)));
-        return 1;
+    if (!(image->attr & BITMAP_LOADED)) {
+        platform::diagnose(function, "nothing loaded into the image (Load_Image_Bitmap)");
+        return 0;
     }
-    // Zero is the transparent colour: the display's colour-keyed copy with key 0.
-    platform::blit::BlitInfo info{};
-    info.dst = dest;
-    info.dst_pitch = static_cast<int32_t>(pitch);
-    info.src = src;
-    info.src_pitch = static_cast<int32_t>(row_bytes);
-    info.width = width;
-    info.height = std::max(image->height, 0);
-    info.key = 0;
-    platform::blit::pick_kernel(bytes_per_pixel, transparent != 0, false)(info);
+    gfx::Area area{};
+    if (!gfx::writable_area(function, dest_buffer, lpitch, bytes_per_pixel, area)) {
+        return 0;
+    }
+    // The image's rectangle, cut to the locked surface its memory belongs to (memory of
+    // the program's own takes it whole).
+    const int64_t left = image->x;
+    const int64_t top = image->y;
+    const int64_t right = left + image->width - 1;
+    const int64_t bottom = top + image->height - 1;
+    const int64_t l = std::max<int64_t>(left, area.left);
+    const int64_t t = std::max<int64_t>(top, area.top);
+    const int64_t r = std::min<int64_t>(right, area.right);
+    const int64_t b = std::min<int64_t>(bottom, area.bottom);
+    const bool whole = l == left && t == top && r == right && b == bottom;
+    const int64_t pitch = gfx::row_step_bytes(lpitch, bytes_per_pixel);
+    const size_t row_bytes = static_cast<size_t>(image->width) * static_cast<size_t>(bytes_per_pixel);
+    if (l <= r && t <= b) {
+        uint8_t* dest = dest_buffer + t * pitch + l * bytes_per_pixel;
+        const uint8_t* src = image->buffer + static_cast<size_t>(t - top) * row_bytes +
+                             static_cast<size_t>(l - left) * static_cast<size_t>(bytes_per_pixel);
+        if (whole && !transparent && pitch == static_cast<int64_t>(row_bytes)) {
+            std::memcpy(dest, src, row_bytes * static_cast<size_t>(image->height));
+        } else {
+            // Zero is the transparent colour: the display's colour-keyed copy with key 0.
+            platform::blit::BlitInfo info{};
+            info.dst = dest;
+            info.dst_pitch = static_cast<int32_t>(pitch);
+            info.src = src;
+            info.src_pitch = static_cast<int32_t>(row_bytes);
+            info.width = static_cast<int>(r - l + 1);
+            info.height = static_cast<int>(b - t + 1);
+            info.key = 0;
+            platform::blit::pick_kernel(bytes_per_pixel, transparent != 0, false)(info);
+        }
+    }
+    if (!whole) {
+        platform::diagnose(function, "the image reaches outside the locked surface (only the part inside is drawn)");
+        return 0;
+    }
     return 1;
 }
 
@@ -177,8 +216,9 @@ int Scroll_Bitmap(BITMAP_IMAGE_TYP* image, int dx, int dy)
     if (dx == 0) {
         return 1;
     }
-    if (image->buffer == nullptr || image->width <= 0) {
-        platform::diagnose("Scroll_Bitmap", "the image holds no pixels");
+    if (image->buffer == nullptr || !image_fits(image)) {
+        platform::diagnose("Scroll_Bitmap", "%s", image->buffer == nullptr ? "the image holds no pixels"
+                                                                           : "the image's size or depth is not what Create_Bitmap made");
         return 0;
     }
     const int shift = dx % image->width;
@@ -212,6 +252,10 @@ int Copy_Bitmap(BITMAP_IMAGE_TYP* dest_bitmap, int dest_x, int dest_y, BITMAP_IM
     }
     if (dest_bitmap->buffer == nullptr || source_bitmap->buffer == nullptr) {
         return 1;
+    }
+    if (!image_fits(dest_bitmap) || !image_fits(source_bitmap)) {
+        platform::diagnose("Copy_Bitmap", "an image's size or depth is not what Create_Bitmap made");
+        return 0;
     }
     int64_t sx = source_x;
     int64_t sy = source_y;
@@ -251,14 +295,24 @@ int Copy_Bitmap(BITMAP_IMAGE_TYP* dest_bitmap, int dest_x, int dest_y, BITMAP_IM
 
 int Scan_Image_Bitmap(BITMAP_FILE_TAG* bitmap, platform::Surface* lpdds, int cx, int cy)
 {
-    // A failed lock leaves a height of 0: nothing is copied.
+    if (bitmap == nullptr) {
+        platform::diagnose("Scan_Image_Bitmap", "no picture (null)");
+        return 0;
+    }
+    int width = 0;
+    int height = 0;
+    if (!platform::surface_size(lpdds, width, height) || platform::surface_pixel_format(lpdds) != 8) {
+        platform::diagnose("Scan_Image_Bitmap", "%s", width == 0 ? gfx::surface_problem(lpdds) : "not an 8-bit surface");
+        return 0;
+    }
     platform::LockInfo lock = {};
     if (!platform::surface_lock(lpdds, lock)) {
-        return 1;
+        platform::diagnose("Scan_Image_Bitmap", "cannot lock the surface");
+        return 0;
     }
     const int64_t x = static_cast<int64_t>(cx) * (lock.width + 1) + 1;
     const int64_t y = static_cast<int64_t>(cy) * (lock.height + 1) + 1;
-    const uint8_t* picture = bitmap != nullptr ? bitmap->buffer : nullptr;
+    const uint8_t* picture = bitmap->buffer;
     const int64_t picture_width = picture != nullptr ? bitmap->info_header.biWidth : 0;
     const int64_t rows = picture != nullptr ? picture_rows(bitmap, 1) : 0;
     gfx::copy_cell_clamped(lock.pixels, lock.pitch, picture, picture_width, rows, 1, x, y, lock.width, lock.height);

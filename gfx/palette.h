@@ -40,31 +40,33 @@ struct BLINKER_TYP {
 
 /// Sets one palette entry: the device palette and #palette together, so the screen
 /// recolours at once.
-/// @param color_index The entry, 0–255; others are ignored.
-/// @param color The new colour (its flags byte is kept); null is ignored.
-/// @return Always 1.
+/// @param color_index The entry, 0–255.
+/// @param color The new colour (its flags byte is kept).
+/// @return 1, or 0 (nothing changed) for an index outside 0–255, a null `color`, or a
+///         device palette that refuses the change.
 int Set_Palette_Entry(int color_index, const PALETTEENTRY* color);
 /// Reads one entry of #palette.
-/// @param color_index The entry, 0–255; others leave `color` untouched.
+/// @param color_index The entry, 0–255.
 /// @param color Receives the colour.
-/// @return Always 1.
+/// @return 1, or 0 (`color` untouched) for an index outside 0–255 or a null `color`.
 int Get_Palette_Entry(int color_index, PALETTEENTRY* color);
 /// Copies all 256 entries of #palette out.
-/// @param sav_palette Receives 256 entries; null is ignored.
-/// @return Always 1.
+/// @param sav_palette Receives 256 entries.
+/// @return 1, or 0 for a null `sav_palette`.
 int Save_Palette(PALETTEENTRY* sav_palette);
 /// Installs a whole palette: #palette and the device palette. A picture's colours go in
 /// with `Set_Palette(picture.palette)` (see BITMAP_FILE_TAG).
-/// @param set_palette 256 entries (may be #palette itself); null is ignored.
-/// @return Always 1.
+/// @param set_palette 256 entries (may be #palette itself).
+/// @return 1, or 0 (nothing changed) for a null `set_palette` or a device palette that
+///         refuses the change.
 int Set_Palette(const PALETTEENTRY* set_palette);
 /// Colour cycling: moves each entry of a range up by one place and the top one to the
 /// bottom (entries X Y Z at 10..12 become Z X Y), then reads #palette back from the
 /// device, so colours set by blinkers reach it too.
 /// @param start_index The first entry of the range.
-/// @param end_index The last entry of the range (inclusive). A range outside 0–255 or
-///        ending before it starts is ignored.
-/// @return Always 1.
+/// @param end_index The last entry of the range (inclusive).
+/// @return 1, or 0 (nothing changed) for a range outside 0–255 or ending before it
+///         starts, or a device palette that refuses the change.
 int Rotate_Colors(int start_index, int end_index);
 /// Drives a table of 256 blinkers. A blinker writes the device palette only, so
 /// #palette keeps the colour it held until Rotate_Colors() reads the device back.
@@ -74,9 +76,11 @@ int Rotate_Colors(int start_index, int end_index);
 ///        phase, its `tick_count` and `blink_state` are set anew). #BLINK_UPDATE: the new
 ///        colours and phase lengths. Not read by the other commands.
 /// @param id The blinker, for #BLINK_DELETE and #BLINK_UPDATE.
-/// @return #BLINK_ADD: the new blinker's id, or 1 when all 256 slots are taken (nothing
-///         added). #BLINK_DELETE and #BLINK_UPDATE: `id`, or -1 when that slot holds no
-///         blinker. #BLINK_RUN and other commands: 1.
+/// @return #BLINK_ADD: the new blinker's id, or 1 (nothing added) when `new_light` is
+///         null, its `color_index` is outside 0–255 or all 256 slots are taken: then
+///         Reef_Get_Error() tells the failure from the id 1. #BLINK_DELETE and
+///         #BLINK_UPDATE: `id`, or -1 when that slot holds no blinker (or, to update, when
+///         `new_light` is null). #BLINK_RUN: 1. Another command does nothing and gives 1.
 int Blink_Colors(int command, BLINKER_TYP* new_light, int id);
 
 /// @name Palette files

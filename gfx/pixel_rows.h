@@ -33,7 +33,26 @@ inline int64_t row_step_bytes(int64_t lpitch, int bytes_per_pixel)
     return bytes_per_pixel == 2 ? platform::blit::pitch16(lpitch) * 2 : lpitch;
 }
 
-// `count` pixels of `color` from `first`: bytes by memset, 16-bit words by Mem_Set_WORD.
+// `num_words` little-endian copies of the two bytes from `dest`, at any alignment
+// (display.cpp).
+void fill_words(uint8_t* dest, uint8_t low, uint8_t high, int32_t num_words);
+
+// `num_words` 16-bit values from `dest`, at any alignment: what Mem_Set_WORD stores,
+// without its checks, for runs already cut to their memory.
+inline void set_words(uint8_t* dest, uint16_t value, int32_t num_words)
+{
+    const auto low = static_cast<uint8_t>(value);
+    const auto high = static_cast<uint8_t>(value >> 8);
+    if (low == high) {
+        if (num_words > 0) {
+            std::memset(dest, low, static_cast<size_t>(num_words) * 2);
+        }
+        return;
+    }
+    fill_words(dest, low, high, num_words);
+}
+
+// `count` pixels of `color` from `first`: bytes by memset, 16-bit words by set_words.
 inline void fill_run(uint8_t* first, uint8_t color, int count)
 {
     std::memset(first, color, static_cast<size_t>(count));
@@ -41,7 +60,7 @@ inline void fill_run(uint8_t* first, uint8_t color, int count)
 
 inline void fill_run(uint16_t* first, uint16_t color, int count)
 {
-    Mem_Set_WORD(first, color, count);
+    set_words(reinterpret_cast<uint8_t*>(first), color, count);
 }
 
 } // namespace gfx

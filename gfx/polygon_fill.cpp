@@ -1,14 +1,17 @@
 // Convex polygon fill: two integer edge walkers leave the top vertex, one along the
 // outline toward lower vertex indices and one toward higher, and every scan line is
-// filled between them. Spans and edge pixels are limited to the clip rectangle, so a
-// polygon partly off the screen is cut row by row and never written past the buffer.
+// filled between them. Spans and edge pixels are limited to the clip rectangle (and the
+// locked surface the memory belongs to), so a polygon partly off the screen is cut row by
+// row and never written past the buffer.
 #include <cstddef>
 #include <cstdlib>
 
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
+#include "platform/core/diagnostics.h"
 
 namespace {
 
@@ -65,14 +68,14 @@ void aim(Walker& walker)
     walker.count = walker.x_major ? walker.adx : walker.ady;
 }
 
-// The destination with the clip rectangle read once per polygon: held here, the bounds
-// stay in registers instead of being reloaded after every span's memset.
+// The destination with its clip found once per polygon: held here, the bounds stay in
+// registers instead of being reloaded after every span's memset.
 template <typename Pixel>
 class Canvas {
 public:
-    Canvas(Pixel* buffer, std::ptrdiff_t pitch, Pixel color)
-        : buffer_(buffer), pitch_(pitch), color_(color), left_(min_clip_x), right_(max_clip_x), top_(min_clip_y),
-          bottom_(max_clip_y)
+    Canvas(Pixel* buffer, std::ptrdiff_t pitch, Pixel color, const gfx::Area& clip)
+        : buffer_(buffer), pitch_(pitch), color_(color), left_(clip.left), right_(clip.right), top_(clip.top),
+          bottom_(clip.bottom)
     {
     }
 
@@ -147,9 +150,6 @@ inline void step(Walker& walker, const Canvas<Pixel>& canvas)
 template <typename Pixel>
 void fill_polygon(const POLYGON2D_TYP* poly, const Canvas<Pixel>& canvas)
 {
-    if (poly == nullptr || poly->vertices == nullptr || poly->num_vertices < 1) {
-        return;
-    }
     const int count = poly->num_vertices;
     // The top vertex by local y; the running value is truncated, the lowest index wins a tie.
     int top = 0;
@@ -199,15 +199,33 @@ void fill_polygon(const POLYGON2D_TYP* poly, const Canvas<Pixel>& canvas)
 
 } // namespace
 
+namespace {
+
+// The polygon and the memory checked, and the clip found, once per polygon.
+template <typename Pixel>
+void fill(const char* function, const POLYGON2D_TYP* poly, uint8_t* buffer, int mempitch)
+{
+    if (poly == nullptr) {
+        platform::diagnose(function, "no polygon (null)");
+        return;
+    }
+    gfx::Area clip{};
+    if (!gfx::clipped_area(function, buffer, mempitch, sizeof(Pixel), clip) || poly->vertices == nullptr ||
+        poly->num_vertices < 1) {
+        return;
+    }
+    fill_polygon(poly, Canvas<Pixel>(gfx::first_pixel<Pixel>(buffer), gfx::row_pitch<Pixel>(mempitch),
+                                     static_cast<Pixel>(poly->color), clip));
+}
+
+} // namespace
+
 void Draw_Filled_Polygon2D(POLYGON2D_TYP* poly, uint8_t* vbuffer, int mempitch)
 {
-    const int color = poly != nullptr ? poly->color : 0;
-    fill_polygon(poly, Canvas<uint8_t>(vbuffer, gfx::row_pitch<uint8_t>(mempitch), static_cast<uint8_t>(color)));
+    fill<uint8_t>("Draw_Filled_Polygon2D", poly, vbuffer, mempitch);
 }
 
 void Draw_Filled_Polygon2D16(POLYGON2D_TYP* poly, uint8_t* _vbuffer, int mempitch)
 {
-    const int color = poly != nullptr ? poly->color : 0;
-    fill_polygon(poly, Canvas<uint16_t>(gfx::first_pixel<uint16_t>(_vbuffer), gfx::row_pitch<uint16_t>(mempitch),
-                                        static_cast<uint16_t>(color)));
+    fill<uint16_t>("Draw_Filled_Polygon2D16", poly, _vbuffer, mempitch);
 }

@@ -20,6 +20,13 @@
 /// The 8-bit forms write palette indices (the colour's low 8 bits), the 16-bit forms
 /// 16-bit pixels from #RGB16Bit (the colour's low 16 bits). Lines include both
 /// endpoints; drawn the other way round, a line may pick other pixels.
+///
+/// The memory is given as row 0 and a pitch. When it belongs to a surface locked now
+/// (#back_buffer and #back_lpitch, say), nothing is ever written outside that surface:
+/// the clipped routines are cut to it as to the clip rectangle, and the others draw only
+/// what lies inside it and say so. Its pitch must then be the surface's own. Memory of
+/// the program's own is written as given. Null memory draws nothing; the calls without a
+/// result keep the reason for Reef_Get_Error() all the same.
 /// @{
 
 /// Clips a line to the clip rectangle (#min_clip_x .. #max_clip_x, #min_clip_y ..
@@ -35,7 +42,8 @@ int Clip_Line(int& x1, int& y1, int& x2, int& y2);
 /// @param color A palette index.
 /// @param dest_buffer Locked 8-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1 (also when nothing lies inside), or 0 for null memory or a pitch that is
+///         not the locked surface's.
 int Draw_Clip_Line(int x0, int y0, int x1, int y1, int color, uint8_t* dest_buffer, int lpitch);
 /// Draws the part of a line inside the clip rectangle into 16-bit memory.
 /// @param x0,y0 The first endpoint.
@@ -43,7 +51,8 @@ int Draw_Clip_Line(int x0, int y0, int x1, int y1, int color, uint8_t* dest_buff
 /// @param color A 16-bit pixel.
 /// @param dest_buffer Locked 16-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1 (also when nothing lies inside), or 0 for null memory or a pitch that is
+///         not the locked surface's.
 int Draw_Clip_Line16(int x0, int y0, int x1, int y1, int color, uint8_t* dest_buffer, int lpitch);
 /// Draws a line without clipping: keep both endpoints inside the memory.
 /// @param x0,y0 The first endpoint.
@@ -51,7 +60,8 @@ int Draw_Clip_Line16(int x0, int y0, int x1, int y1, int color, uint8_t* dest_bu
 /// @param color A palette index.
 /// @param vb_start Locked 8-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1, or 0 for null memory, a pitch that is not the locked surface's, or a line
+///         reaching outside the locked surface (the part inside is drawn).
 int Draw_Line(int x0, int y0, int x1, int y1, int color, uint8_t* vb_start, int lpitch);
 /// Draws a line into 16-bit memory without clipping: keep both endpoints inside it.
 /// @param x0,y0 The first endpoint.
@@ -59,21 +69,24 @@ int Draw_Line(int x0, int y0, int x1, int y1, int color, uint8_t* vb_start, int 
 /// @param color A 16-bit pixel.
 /// @param vb_start Locked 16-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1, or 0 for null memory, a pitch that is not the locked surface's, or a line
+///         reaching outside the locked surface (the part inside is drawn).
 int Draw_Line16(int x0, int y0, int x1, int y1, int color, uint8_t* vb_start, int lpitch);
 /// Sets one pixel, without clipping: keep it inside the memory.
 /// @param x,y The pixel.
 /// @param color A palette index.
 /// @param video_buffer Locked 8-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1, or 0 (nothing drawn) for null memory, a pitch that is not the locked
+///         surface's, or a pixel outside the locked surface.
 int Draw_Pixel(int x, int y, int color, uint8_t* video_buffer, int lpitch);
 /// Sets one 16-bit pixel, without clipping: keep it inside the memory.
 /// @param x,y The pixel.
 /// @param color A 16-bit pixel.
 /// @param video_buffer Locked 16-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return Always 1.
+/// @return 1, or 0 (nothing drawn) for null memory, a pitch that is not the locked
+///         surface's, or a pixel outside the locked surface.
 int Draw_Pixel16(int x, int y, int color, uint8_t* video_buffer, int lpitch);
 /// Draws a horizontal run, both ends included, cut to the clip rectangle.
 /// @param x1,x2 The end columns, in either order.
@@ -110,7 +123,8 @@ void VLine16(int y1, int y2, int x, int color, uint8_t* vbuffer, int lpitch);
 ///        y1 .. y2 - 1.
 /// @param color A palette index, or a 16-bit pixel on a 16-bit surface.
 /// @param lpdds The surface, such as #lpddsback.
-/// @return Always 1.
+/// @return 1, also for an empty rectangle (nothing to fill); 0 when `lpdds` is null or
+///         released, or the fill fails.
 int Draw_Rectangle(int x1, int y1, int x2, int y2, int color, platform::Surface* lpdds);
 
 /// @}
@@ -213,36 +227,38 @@ int Scale_Polygon2D_Mat(POLYGON2D_TYP* poly, float sx, float sy);
 /// @param m00,m01 Row 0.
 /// @param m10,m11 Row 1.
 /// @param m20,m21 Row 2, the translation.
-/// @return Always 1.
+/// @return 1, or 0 for a null `ma`.
 int Mat_Init_3X2(MATRIX3X2_TYP* ma, float m00, float m01, float m10, float m11, float m20, float m21);
 /// Multiplies two 3 × 3 matrices: `mprod` = `ma` × `mb`.
 /// @param ma,mb The factors.
 /// @param mprod The product; must be neither factor.
-/// @return Always 1.
+/// @return 1, or 0 (nothing written) when a matrix is null or `mprod` is a factor.
 int Mat_Mul_3X3(const MATRIX3X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX3X3_TYP* mprod);
 /// Multiplies a row vector by a 3 × 3 matrix: `mprod` = `ma` × `mb`.
 /// @param ma The vector.
 /// @param mb The matrix.
 /// @param mprod The product; must not be `ma`.
-/// @return Always 1.
+/// @return 1, or 0 (nothing written) when a pointer is null or `mprod` is `ma`.
 int Mat_Mul_1X3_3X3(const MATRIX1X3_TYP* ma, const MATRIX3X3_TYP* mb, MATRIX1X3_TYP* mprod);
 /// Transforms a point by a 3 × 2 matrix, the point taken as (x, y, 1).
 /// @param ma The point.
 /// @param mb The transform.
 /// @param mprod The transformed point; must not be `ma`.
-/// @return Always 1.
+/// @return 1, or 0 (nothing written) when a pointer is null or `mprod` is `ma`.
 int Mat_Mul_1X2_3X2(const MATRIX1X2_TYP* ma, const MATRIX3X2_TYP* mb, MATRIX1X2_TYP* mprod);
 /// Draws a polygon's outline with clipped lines: vertex 0 to 1, 1 to 2, ..., and 0 to the last.
 /// @param poly The polygon; drawn in its `color` when its `state` is nonzero.
 /// @param vbuffer Locked 8-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return 1, or 0 when `poly` is null, its `state` is 0 or it has no vertices.
+/// @return 1, or 0 when `poly` is null, its `state` is 0 or it has no vertices, or for
+///         null memory or a pitch that is not the locked surface's.
 int Draw_Polygon2D(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch);
 /// Draws a polygon's outline into 16-bit memory, as Draw_Polygon2D() does.
 /// @param poly The polygon; its `color` is a 16-bit pixel.
 /// @param vbuffer Locked 16-bit memory, row 0.
 /// @param lpitch Bytes per row.
-/// @return 1, or 0 when `poly` is null, its `state` is 0 or it has no vertices.
+/// @return 1, or 0 when `poly` is null, its `state` is 0 or it has no vertices, or for
+///         null memory or a pitch that is not the locked surface's.
 int Draw_Polygon2D16(POLYGON2D_TYP* poly, uint8_t* vbuffer, int lpitch);
 /// The box around a polygon's vertices, in coordinates relative to its origin; the box
 /// always includes the origin itself.
@@ -266,9 +282,10 @@ float Fast_Distance_3D(float fx, float fy, float fz);
 /// @name Triangle and polygon fill
 /// Solid triangles and convex polygons in locked memory.
 ///
-/// The triangles are cut to the clip rectangle row by row; a triangle whose x or y are
-/// all equal draws nothing. The flat-top and flat-bottom fillers the triangle functions
-/// use are public too.
+/// The triangles are cut to the clip rectangle row by row, and to the locked surface the
+/// memory belongs to; a triangle whose x or y are all equal draws nothing. The flat-top
+/// and flat-bottom fillers the triangle functions use are public too. Null memory draws
+/// nothing (Reef_Get_Error() says so).
 /// @{
 
 /// Fills a triangle (edges in floating point), cut to the clip rectangle.
@@ -350,8 +367,9 @@ void Draw_Bottom_Tri16(int x1, int y1, int x2, int y2, int x3, int y3, int color
 void Draw_Bottom_TriFP(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint8_t* dest_buffer,
                        int mempitch);
 /// Fills a convex polygon, its vertices listed in either winding, cut to the clip
-/// rectangle row by row. Its `state` is not looked at. The bottom row is left out: a
-/// 4 × 4 square at (10, 10) fills rows 10 to 13.
+/// rectangle row by row (and to the locked surface the memory belongs to). Its `state` is
+/// not looked at. The bottom row is left out: a 4 × 4 square at (10, 10) fills rows 10
+/// to 13. A null polygon or null memory draws nothing (Reef_Get_Error() says so).
 /// @param poly The polygon, drawn in its `color`; one without vertices draws nothing.
 /// @param vbuffer Locked 8-bit memory, row 0.
 /// @param mempitch Bytes per row.

@@ -8,6 +8,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "gfx/cell_copy.h"
+#include "gfx/draw_area.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
 #include "platform/core/diagnostics.h"
@@ -76,7 +77,12 @@ int draw_frame(const char* function, BOB_TYP* bob, int32_t draw_width, int32_t d
     dest_rect.bottom = truncate_position(bob->y + static_cast<float>(draw_height));
     const RECT source_rect{0, 0, bob->width, bob->height};
     if (!platform::surface_blt(dest, &dest_rect, frame, &source_rect, true)) {
-        platform::diagnose(function, "%s", dest == nullptr ? "no surface to draw into" : "cannot copy the frame");
+        int width = 0;
+        int height = 0;
+        platform::diagnose(function, "%s",
+                           !platform::surface_size(dest, width, height)
+                               ? gfx::surface_problem(dest)
+                               : "cannot copy the frame (of another pixel format, or an empty rectangle)");
         return 0;
     }
     return 1;
@@ -142,9 +148,17 @@ int load_frame(const char* function, BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int 
 int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags,
                uint16_t color_key_value, int bpp)
 {
+    if (bob == nullptr) {
+        platform::diagnose("Create_BOB", "no sprite (null)");
+        return 0;
+    }
     // More frames than the record holds would be written past its end.
     if (num_frames < 0 || num_frames > MAX_BOB_FRAMES) {
         platform::diagnose("Create_BOB", "%d frames (0 to %d)", num_frames, MAX_BOB_FRAMES);
+        return 0;
+    }
+    if (width <= 0 || height <= 0) {
+        platform::diagnose("Create_BOB", "frames of %d x %d pixels", width, height);
         return 0;
     }
     bob->state = 1;
@@ -176,7 +190,9 @@ int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames
     for (int i = 0; i < num_frames; ++i) {
         // The key is given to each surface as it is made; a failure leaves the frames
         // made so far in the record for Destroy_BOB to release.
-        bob->frames[i] = DDraw_Create_Surface(width + bob->extra_width, height, mem_flags, color_key_value);
+        bob->frames[i] = platform::display_create_surface(lpdd, width + bob->extra_width, height,
+                                                          static_cast<uint32_t>(mem_flags));
+        platform::surface_set_color_key(bob->frames[i], color_key_value);
         if (bob->frames[i] == nullptr) {
             int screen_w = 0;
             int screen_h = 0;
@@ -233,11 +249,7 @@ int Destroy_BOB(BOB_TYP* bob)
 
 int Draw_BOB(BOB_TYP* bob, platform::Surface* dest)
 {
-    if (bob == nullptr) {
-        platform::diagnose("Draw_BOB", "no sprite (null)");
-        return 0;
-    }
-    return draw_frame("Draw_BOB", bob, bob->width, bob->height, dest);
+    return draw_frame("Draw_BOB", bob, bob != nullptr ? bob->width : 0, bob != nullptr ? bob->height : 0, dest);
 }
 
 int Draw_Scaled_BOB(BOB_TYP* bob, int swidth, int sheight, platform::Surface* dest)
@@ -247,12 +259,12 @@ int Draw_Scaled_BOB(BOB_TYP* bob, int swidth, int sheight, platform::Surface* de
 
 int Draw_BOB16(BOB_TYP* bob, platform::Surface* dest)
 {
-    return Draw_BOB(bob, dest);
+    return draw_frame("Draw_BOB16", bob, bob != nullptr ? bob->width : 0, bob != nullptr ? bob->height : 0, dest);
 }
 
 int Draw_Scaled_BOB16(BOB_TYP* bob, int swidth, int sheight, platform::Surface* dest)
 {
-    return Draw_Scaled_BOB(bob, swidth, sheight, dest);
+    return draw_frame("Draw_Scaled_BOB16", bob, swidth, sheight, dest);
 }
 
 int Load_Frame_BOB(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, int cy, int mode)
@@ -267,11 +279,17 @@ int Load_Frame_BOB16(BOB_TYP* bob, BITMAP_FILE_TAG* bitmap, int frame, int cx, i
 
 int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* sequence)
 {
-    if (bob == nullptr || anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS || num_frames < 0 ||
-        (num_frames > 0 && sequence == nullptr)) {
-        platform::diagnose("Load_Animation_BOB", "%s", bob == nullptr ? "no sprite (null)"
-                           : anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS ? "sequence slot out of range (0 to 15)"
-                                                                                : "no frame indices");
+    if (bob == nullptr) {
+        platform::diagnose("Load_Animation_BOB", "no sprite (null)");
+        return 0;
+    }
+    if (anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS) {
+        platform::diagnose("Load_Animation_BOB", "sequence %d (0 to %d)", anim_index, MAX_BOB_ANIMATIONS - 1);
+        return 0;
+    }
+    if (num_frames < 0 || (num_frames > 0 && sequence == nullptr)) {
+        platform::diagnose("Load_Animation_BOB", num_frames < 0 ? "%d frame indices (0 or more)" : "no list of %d frame indices (null)",
+                           num_frames);
         return 0;
     }
     // The sequence the slot held is replaced, not leaked; a parent or clone that shares
@@ -327,6 +345,10 @@ int Set_Animation_BOB(BOB_TYP* bob, int anim_index)
 {
     if (bob == nullptr) {
         platform::diagnose("Set_Animation_BOB", "no sprite (null)");
+        return 0;
+    }
+    if (anim_index < 0 || anim_index >= MAX_BOB_ANIMATIONS) {
+        platform::diagnose("Set_Animation_BOB", "sequence %d (0 to %d)", anim_index, MAX_BOB_ANIMATIONS - 1);
         return 0;
     }
     bob->cur_anim = anim_index;

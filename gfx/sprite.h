@@ -88,7 +88,7 @@ struct BOB_TYP {
 /// Makes a sprite: sets its fields and creates its frame surfaces in the display's pixel
 /// format, with a colour key that makes pixels of `color_key_value` transparent. Needs
 /// DDraw_Init(). The record must be empty or destroyed (what it held is not released).
-/// @param bob The record; must not be null.
+/// @param bob The record.
 /// @param x,y Position of the top-left corner.
 /// @param width,height Frame size in pixels.
 /// @param num_frames Frames to create, 0 to #MAX_BOB_FRAMES.
@@ -96,8 +96,9 @@ struct BOB_TYP {
 /// @param mem_flags #DDSCAPS_SYSTEMMEMORY, #DDSCAPS_VIDEOMEMORY or 0: a hint.
 /// @param color_key_value The transparent colour.
 /// @param bpp Stored in the record; frames always have the display's depth.
-/// @return 1, or 0 when `num_frames` is out of range or a frame surface cannot be made
-///         (the frames made so far stay for Destroy_BOB() to release).
+/// @return 1, or 0 when `bob` is null, `width` or `height` is below 1, `num_frames` is out
+///         of range, or a frame surface cannot be made (before DDraw_Init(), say: the
+///         frames made so far stay for Destroy_BOB() to release).
 int Create_BOB(BOB_TYP* bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags = 0,
                uint16_t color_key_value = 0, int bpp = 8);
 /// Copies a sprite into another record, marked #BOB_CLONE, that shares its frames and
@@ -191,8 +192,8 @@ int Set_Anim_Speed_BOB(BOB_TYP* bob, int speed);
 /// Chooses the sequence #BOB_MULTI_ANIM plays, from its start. The shown frame changes at
 /// the next animation step, which shows the sequence's second entry.
 /// @param bob The sprite.
-/// @param anim_index The sequence's slot.
-/// @return 1, or 0 when `bob` is null.
+/// @param anim_index The sequence's slot, 0 to #MAX_BOB_ANIMATIONS - 1.
+/// @return 1, or 0 (nothing changed) when `bob` is null or `anim_index` is out of range.
 int Set_Animation_BOB(BOB_TYP* bob, int anim_index);
 /// Hides a sprite: Draw_BOB() draws nothing.
 /// @param bob The sprite.
@@ -235,13 +236,15 @@ int Collision_BOBS(BOB_TYP* bob1, BOB_TYP* bob2);
 /// @return 1 when the shrunk boxes overlap, else 0.
 int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
 /// Whether locked 8-bit memory holds a colour in a range inside a rectangle. The corners
-/// are brought inside the screen (not the clip rectangle) and are not exchanged.
+/// are brought inside the screen (not the clip rectangle), and inside the locked surface
+/// the memory belongs to, and are not exchanged.
 /// @param x1,y1 The top-left corner.
 /// @param x2,y2 The bottom-right corner, inclusive.
 /// @param scan_start,scan_end The colours looked for: `scan_start` to `scan_end`, inclusive.
 /// @param scan_buffer Locked memory of the screen's size, row 0, such as #back_buffer.
 /// @param scan_lpitch Bytes per row of `scan_buffer`.
-/// @return 1 as soon as such a pixel is found, else 0 (also for a null buffer).
+/// @return 1 as soon as such a pixel is found, else 0; also 0 for a null buffer or a
+///         pitch that is not the locked surface's (Reef_Get_Error() tells these apart).
 int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_end, uint8_t* scan_buffer,
                int scan_lpitch);
 /// Whether locked 16-bit memory holds either of two pixel values inside a rectangle,
@@ -251,7 +254,8 @@ int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_
 /// @param scan_start,scan_end The two values looked for.
 /// @param scan_buffer Locked 16-bit memory of the screen's size, row 0.
 /// @param scan_lpitch Bytes per row of `scan_buffer`.
-/// @return 1 as soon as such a pixel is found, else 0 (also for a null buffer).
+/// @return 1 as soon as such a pixel is found, else 0; also 0 for a null buffer or a
+///         pitch that is not the locked surface's (Reef_Get_Error() tells these apart).
 int Color_Scan16(int x1, int y1, int x2, int y2, uint16_t scan_start, uint16_t scan_end, uint8_t* scan_buffer,
                  int scan_lpitch);
 

@@ -7,6 +7,7 @@
 
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
 #include "gfx/pixel_rows.h"
 #include "platform/core/diagnostics.h"
 
@@ -151,25 +152,28 @@ int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h
 
 namespace {
 
-// Brings a coordinate into 0 .. size - 1, as the scans do with each corner.
-int clamp_to_screen(int value, int size)
+int clamp_to(int value, int low, int high)
 {
-    if (value >= size) {
-        return size - 1;
-    }
-    return value < 0 ? 0 : value;
+    return value < low ? low : (value > high ? high : value);
 }
 
-// Brings the corners of a scan onto the screen; false when there is nothing to scan.
-bool clamp_scan(int& x1, int& y1, int& x2, int& y2, const uint8_t* scan_buffer)
+// Brings the corners of a scan onto the screen, and onto the locked surface the memory
+// belongs to; false when there is nothing to scan.
+bool clamp_scan(const char* function, int& x1, int& y1, int& x2, int& y2, const uint8_t* scan_buffer, int lpitch,
+                int pixel_bytes)
 {
-    if (scan_buffer == nullptr || screen_width <= 0 || screen_height <= 0) {
+    gfx::Area area{};
+    if (!gfx::writable_area(function, scan_buffer, lpitch, pixel_bytes, area)) {
         return false;
     }
-    x1 = clamp_to_screen(x1, screen_width);
-    x2 = clamp_to_screen(x2, screen_width);
-    y1 = clamp_to_screen(y1, screen_height);
-    y2 = clamp_to_screen(y2, screen_height);
+    const gfx::Area scanned = gfx::intersection(area, gfx::Area{0, 0, screen_width - 1, screen_height - 1});
+    if (gfx::is_empty(scanned)) {
+        return false;
+    }
+    x1 = clamp_to(x1, scanned.left, scanned.right);
+    x2 = clamp_to(x2, scanned.left, scanned.right);
+    y1 = clamp_to(y1, scanned.top, scanned.bottom);
+    y2 = clamp_to(y2, scanned.top, scanned.bottom);
     return true;
 }
 
@@ -178,7 +182,7 @@ bool clamp_scan(int& x1, int& y1, int& x2, int& y2, const uint8_t* scan_buffer)
 int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_end, uint8_t* scan_buffer,
                int scan_lpitch)
 {
-    if (!clamp_scan(x1, y1, x2, y2, scan_buffer) || x1 > x2 || scan_start > scan_end) {
+    if (!clamp_scan("Color_Scan", x1, y1, x2, y2, scan_buffer, scan_lpitch, 1) || x1 > x2 || scan_start > scan_end) {
         return 0;
     }
     const size_t count = static_cast<size_t>(x2 - x1 + 1);
@@ -207,7 +211,7 @@ int Color_Scan(int x1, int y1, int x2, int y2, uint8_t scan_start, uint8_t scan_
 int Color_Scan16(int x1, int y1, int x2, int y2, uint16_t scan_start, uint16_t scan_end, uint8_t* scan_buffer,
                  int scan_lpitch)
 {
-    if (!clamp_scan(x1, y1, x2, y2, scan_buffer)) {
+    if (!clamp_scan("Color_Scan16", x1, y1, x2, y2, scan_buffer, scan_lpitch, 2)) {
         return 0;
     }
     const std::ptrdiff_t pitch = gfx::row_pitch<uint16_t>(scan_lpitch);

@@ -3,20 +3,25 @@
 // DDraw_Shutdown's to release.
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
 #include "platform/core/diagnostics.h"
 #include "platform/core/display.h"
 
 int DDraw_Blit_Surface(platform::Surface* dest, const RECT* dest_rect, platform::Surface* source,
                        const RECT* source_rect, int keyed)
 {
-    if (dest == nullptr || source == nullptr) {
-        platform::diagnose("DDraw_Blit_Surface", "no %s surface", dest == nullptr ? "destination" : "source");
-        return 0;
-    }
     if (!platform::surface_blt(dest, dest_rect, source, source_rect, keyed != 0)) {
-        platform::diagnose("DDraw_Blit_Surface",
-                           "cannot copy (a released surface, different pixel formats, an empty rectangle or "
-                           "one outside its surface)");
+        int width = 0;
+        int height = 0;
+        if (!platform::surface_size(dest, width, height)) {
+            platform::diagnose("DDraw_Blit_Surface", "the destination: %s", gfx::surface_problem(dest));
+        } else if (!platform::surface_size(source, width, height)) {
+            platform::diagnose("DDraw_Blit_Surface", "the source: %s", gfx::surface_problem(source));
+        } else {
+            platform::diagnose("DDraw_Blit_Surface",
+                               "cannot copy (different pixel formats, an empty rectangle or a source rectangle "
+                               "outside its surface)");
+        }
         return 0;
     }
     return 1;
@@ -25,7 +30,7 @@ int DDraw_Blit_Surface(platform::Surface* dest, const RECT* dest_rect, platform:
 int DDraw_Set_Color_Key(platform::Surface* lpdds, uint16_t color_key_value)
 {
     if (!platform::surface_set_color_key(lpdds, color_key_value)) {
-        platform::diagnose("DDraw_Set_Color_Key", "%s", lpdds == nullptr ? "no surface" : "not a live surface");
+        platform::diagnose("DDraw_Set_Color_Key", "%s", gfx::surface_problem(lpdds));
         return 0;
     }
     return 1;
@@ -38,7 +43,7 @@ int DDraw_Release_Surface(platform::Surface* lpdds)
         return 0;
     }
     if (!platform::surface_release(lpdds)) {
-        platform::diagnose("DDraw_Release_Surface", "%s", lpdds == nullptr ? "no surface" : "not a live surface");
+        platform::diagnose("DDraw_Release_Surface", "%s", gfx::surface_problem(lpdds));
         return 0;
     }
     return 1;
@@ -51,7 +56,7 @@ int DDraw_Release_Clipper(platform::Clipper* clipper)
         return 0;
     }
     if (!platform::clipper_release(clipper)) {
-        platform::diagnose("DDraw_Release_Clipper", "%s", clipper == nullptr ? "no clipper" : "not a live clipper");
+        platform::diagnose("DDraw_Release_Clipper", "%s", clipper == nullptr ? "no clipper (null)" : "a released clipper");
         return 0;
     }
     return 1;

@@ -21,23 +21,41 @@ extern uint32_t start_clock_count;
 /// colour becomes the nearest entry of the palette. Needs the font (package
 /// fonts-dejavu-core); without it nothing is drawn and one line on stderr says why.
 ///
-/// A plain `int` argument selects the palette form below: write colours as
-/// `COLORREF{0x00ff00}` or `Make_COLORREF(0, 255, 0)`.
-/// @param text The text, 8-bit (Latin-1) characters.
+/// The text is UTF-8 (`"café, 10°C"` as written in a source file), and any byte that is
+/// not part of a UTF-8 character is a Latin-1 character of its own, so Latin-1 text
+/// draws as before. The font has the Latin-1 characters (U+0000 to U+00FF); any other
+/// character is drawn as '?'.
+///
+/// Two forms, told apart by the type of `color`: this one takes a #COLORREF, the other a
+/// palette index as a plain `int`. Write colours as `COLORREF{0x00ff00}` or
+/// `Make_COLORREF(0, 255, 0)`: a bare `0x00ff00` is an `int`, and picks the index form,
+/// which refuses it (0, and the last error says a COLORREF was meant).
+/// @param text The text, UTF-8 (or Latin-1).
 /// @param x Column of the text's left edge.
 /// @param y Row of the text's top edge.
-/// @param color Red in bits 0–7, green in 8–15, blue in 16–23 (0x00ff00 is green).
-/// @param lpdds The surface, such as #lpddsback.
-/// @return 1, or 0 when nothing can be drawn (no font, no surface, null text).
+/// @param color Red in bits 0–7, green in 8–15, blue in 16–23 (0x00ff00 is green); the top
+///        byte is not used.
+/// @param lpdds The surface, such as #lpddsback; unlocked.
+/// @return 1, or 0 when nothing can be drawn: null text, no surface (null or released),
+///         no font.
 int Draw_Text_GDI(const char* text, int x, int y, COLORREF color, platform::Surface* lpdds);
-/// Writes text onto a surface in the colour a palette entry has now (see the other form).
-/// @param text The text, 8-bit (Latin-1) characters.
+/// Writes text onto a surface in the colour a palette entry has now (see the #COLORREF
+/// form for the text, the font and the placing). The `int` form: an index, not a colour.
+/// @param text The text, UTF-8 (or Latin-1).
 /// @param x Column of the text's left edge.
 /// @param y Row of the text's top edge.
 /// @param color A palette index, 0–255: its colour in #palette at the time of the call.
-/// @param lpdds The surface, such as #lpddsback.
-/// @return 1, or 0 when nothing can be drawn (an index outside 0–255 included).
+/// @param lpdds The surface, such as #lpddsback; unlocked.
+/// @return 1, or 0 when nothing can be drawn: an index outside 0–255 (most often a colour
+///         meant as a #COLORREF: the last error says so), null text, no surface, no font.
 int Draw_Text_GDI(const char* text, int x, int y, int color, platform::Surface* lpdds);
+/// The width in pixels that Draw_Text_GDI() gives a text: where the pen ends, from the
+/// text's left edge. Lines are 16 pixels high. Centre a text with
+/// `Draw_Text_GDI(text, (640 - Measure_Text_GDI(text)) / 2, y, colour, lpddsback)`. Needs
+/// the font, not the display.
+/// @param text The text, UTF-8 (or Latin-1), read as Draw_Text_GDI() reads it.
+/// @return The width, 0 for ""; -1 for null text or when the font is missing.
+int Measure_Text_GDI(const char* text);
 /// The clock: milliseconds, counting up and wrapping after 2^32. Real time on a screen;
 /// virtual time when headless, which passes only while the program waits (so a headless
 /// run is reproducible and costs no real time).

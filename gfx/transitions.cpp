@@ -3,6 +3,10 @@
 // The arithmetic of one step is kept apart from the pacing, so it can be checked alone.
 #include <reef/gfx/gfx.h>
 
+#include "gfx/draw_area.h"
+#include "gfx/pixel_rows.h"
+#include "platform/core/diagnostics.h"
+
 namespace {
 
 constexpr uint32_t step_ms = 12;
@@ -113,32 +117,62 @@ int wipe_limit(int effect)
     return effect == TRANSITION_WIPE_TOP_BOTTOM ? screen_height / 2 : screen_width / 2;
 }
 
-void wipe(int effect, uint8_t* vbuffer, int lpitch)
+// The lines of step i of a wipe, the step and the memory checked already.
+void draw_wipe_step(int effect, int i, uint8_t* vbuffer, int lpitch)
+{
+    if (effect == TRANSITION_WIPE_SIDES) {
+        columns_closing_in(i, vbuffer, lpitch);
+    } else if (effect == TRANSITION_WIPE_TOP_BOTTOM) {
+        rows_closing_in(i, vbuffer, lpitch);
+    } else {
+        // The columns have further to go than the rows: past the middle row the rows
+        // start over from the edges and are drawn again.
+        const int half_height = screen_height / 2;
+        rows_closing_in(half_height > 0 ? i % half_height : 0, vbuffer, lpitch);
+        columns_closing_in(i, vbuffer, lpitch);
+    }
+}
+
+// A wipe takes its time whether it can draw or not: a program may count on the pause.
+void wipe(int effect, bool drawable, uint8_t* vbuffer, int lpitch)
 {
     const int limit = wipe_limit(effect);
     for (int i = 0; i < limit; i += 2) {
         wait_one_step();
-        transition_wipe_step(effect, i, vbuffer, lpitch);
+        if (drawable) {
+            draw_wipe_step(effect, i, vbuffer, lpitch);
+        }
     }
 }
 
-void dissolve(uint8_t* vbuffer, int lpitch)
+// Four times as many pixels as the screen has, at random, to 0; in a locked surface,
+// those that fall outside it are drawn nowhere (their numbers are drawn all the same).
+template <typename Pixel>
+void dissolve(const gfx::Area& area, uint8_t* vbuffer, int lpitch)
 {
     const int w = screen_width;
     const int h = screen_height;
-    if (vbuffer == nullptr || w <= 0 || h <= 0 || (screen_bpp != 8 && screen_bpp != 16)) {
-        return;
-    }
-    const long pixels = static_cast<long>(w) * h * 4;
-    for (long i = 0; i <= pixels; ++i) {
+    Pixel* const pixels = gfx::first_pixel<Pixel>(vbuffer);
+    const std::ptrdiff_t pitch = gfx::row_pitch<Pixel>(lpitch);
+    const long count = static_cast<long>(w) * h * 4;
+    for (long i = 0; i <= count; ++i) {
         const int x = Random_Int() % w;
         const int y = Random_Int() % h;
-        if (screen_bpp == 8) {
-            Draw_Pixel(x, y, 0, vbuffer, lpitch);
-        } else {
-            Draw_Pixel16(x, y, 0, vbuffer, lpitch);
+        if (gfx::contains(area, x, y)) {
+            pixels[x + static_cast<std::ptrdiff_t>(y) * pitch] = 0;
         }
     }
+}
+
+// The drawing transitions draw only into memory, and only on a display of 8 or 16 bits.
+bool can_draw(const char* function, int effect, const uint8_t* vbuffer, int lpitch, gfx::Area& area)
+{
+    if (screen_width <= 0 || screen_height <= 0 || (screen_bpp != 8 && screen_bpp != 16)) {
+        platform::diagnose(function, "effect %d draws on 8- or 16-bit displays, not %d x %d at %d bits", effect,
+                           static_cast<int>(screen_width), static_cast<int>(screen_height), static_cast<int>(screen_bpp));
+        return false;
+    }
+    return gfx::writable_area(function, vbuffer, lpitch, screen_bpp / 8, area);
 }
 
 } // namespace
@@ -146,6 +180,11 @@ void dissolve(uint8_t* vbuffer, int lpitch)
 int transition_palette_step(int effect, PALETTEENTRY* entries)
 {
     if (entries == nullptr || !is_palette_effect(effect)) {
+        if (entries == nullptr) {
+            platform::diagnose("transition_palette_step", "no entries (null)");
+        } else {
+            platform::diagnose("transition_palette_step", "effect %d is no palette effect", effect);
+        }
         return 0;
     }
     // Fade to black leaves entry 0 alone; the others change all 256. Flags stay.
@@ -168,19 +207,17 @@ int transition_palette_step(int effect, PALETTEENTRY* entries)
 
 void transition_wipe_step(int effect, int i, uint8_t* vbuffer, int lpitch)
 {
-    if (vbuffer == nullptr || !is_wipe(effect) || i < 0 || i >= wipe_limit(effect)) {
+    if (!is_wipe(effect)) {
+        platform::diagnose("transition_wipe_step", "effect %d is no wipe", effect);
         return;
     }
-    if (effect == TRANSITION_WIPE_SIDES) {
-        columns_closing_in(i, vbuffer, lpitch);
-    } else if (effect == TRANSITION_WIPE_TOP_BOTTOM) {
-        rows_closing_in(i, vbuffer, lpitch);
-    } else {
-        // The columns have further to go than the rows: past the middle row the rows
-        // start over from the edges and are drawn again.
-        const int half_height = screen_height / 2;
-        rows_closing_in(half_height > 0 ? i % half_height : 0, vbuffer, lpitch);
-        columns_closing_in(i, vbuffer, lpitch);
+    if (i < 0 || i >= wipe_limit(effect)) {
+        platform::diagnose("transition_wipe_step", "step %d (0 to %d)", i, wipe_limit(effect) - 1);
+        return;
+    }
+    gfx::Area area{};
+    if (can_draw("transition_wipe_step", effect, vbuffer, lpitch, area)) {
+        draw_wipe_step(effect, i, vbuffer, lpitch);
     }
 }
 
@@ -188,9 +225,20 @@ void Screen_Transitions(int effect, uint8_t* vbuffer, int lpitch)
 {
     if (is_palette_effect(effect)) {
         palette_effect(effect);
-    } else if (is_wipe(effect)) {
-        wipe(effect, vbuffer, lpitch);
-    } else if (effect == TRANSITION_DISSOLVE) {
-        dissolve(vbuffer, lpitch);
+        return;
+    }
+    if (!is_wipe(effect) && effect != TRANSITION_DISSOLVE) {
+        platform::diagnose("Screen_Transitions", "no effect %d (TRANSITION_FADE_BLACK to TRANSITION_TINT_GREEN)", effect);
+        return;
+    }
+    // Memory that cannot be drawn into is said once, before the wait.
+    gfx::Area area{};
+    const bool drawable = can_draw("Screen_Transitions", effect, vbuffer, lpitch, area);
+    if (is_wipe(effect)) {
+        wipe(effect, drawable, vbuffer, lpitch);
+    } else if (drawable && screen_bpp == 8) {
+        dissolve<uint8_t>(area, vbuffer, lpitch);
+    } else if (drawable) {
+        dissolve<uint16_t>(area, vbuffer, lpitch);
     }
 }

@@ -39,10 +39,13 @@ constexpr int TRANSITION_TINT_GREEN = 8;
 /// screen has, chosen with Random_Int() (x, then y, for each), to 0; these three draw
 /// into the memory given, so pass the locked primary surface (DDraw_Lock_Primary_Surface())
 /// to watch them.
-/// Headless, the steps take virtual time only.
-/// @param effect One of the `TRANSITION_...` numbers; any other does nothing.
+/// Headless, the steps take virtual time only. The memory of a locked surface is never
+/// written outside the surface.
+/// @param effect One of the `TRANSITION_...` numbers; any other does nothing (and
+///        Reef_Get_Error() says so).
 /// @param vbuffer Locked memory for the wipes and the dissolve (8- or 16-bit, as the
-///        display); the palette effects ignore it, and null draws nothing.
+///        display); the palette effects ignore it. Null draws nothing (a wipe still takes
+///        its time) and Reef_Get_Error() says so.
 /// @param lpitch Bytes per row of `vbuffer`.
 void Screen_Transitions(int effect, uint8_t* vbuffer, int lpitch);
 /// One step of a palette effect applied to 256 entries in place, without waiting or
@@ -54,7 +57,8 @@ int transition_palette_step(int effect, PALETTEENTRY* entries);
 /// The lines of colour 0 that one step of a wipe draws, without waiting.
 /// @param effect #TRANSITION_WIPE_SIDES, #TRANSITION_WIPE_TOP_BOTTOM or #TRANSITION_WIPE_ALL.
 /// @param i The step: 0, 2, 4, ... below half the screen's width (half its height for the
-///        top-and-bottom wipe); others draw nothing.
+///        top-and-bottom wipe); others, another effect and null memory draw nothing (and
+///        Reef_Get_Error() says why).
 /// @param vbuffer Locked memory, 8- or 16-bit as the display.
 /// @param lpitch Bytes per row of `vbuffer`.
 void transition_wipe_step(int effect, int i, uint8_t* vbuffer, int lpitch);

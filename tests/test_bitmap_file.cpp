@@ -128,7 +128,7 @@ TEST_F(BitmapFileTest, TwentyFourBitPixelsArePackedForTheDisplayFormatOfTheMomen
 TEST_F(BitmapFileTest, ReloadingReplacesThePictureAndUnloadingIsAlwaysSafe)
 {
     EXPECT_EQ(1, Unload_Bitmap_File(&record));  // empty: nothing happens
-    EXPECT_EQ(1, Unload_Bitmap_File(nullptr));
+    EXPECT_EQ(0, Unload_Bitmap_File(nullptr));
     BmpFile small;
     small.rows = sequence(16);
     BmpFile larger;

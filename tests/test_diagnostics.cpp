@@ -55,7 +55,7 @@ const Misuse misuses[] = {
     {"DSound_Load_WAV: missing.wav: No such file or directory", [] { DSound_Load_WAV("missing.wav", 0); }},
     {"Draw_Text_GDI: colour 16777215 is not a palette index 0-255 (a colour is passed as COLORREF{0xFFFFFF})",
      [] { Draw_Text_GDI("x", 0, 0, 0xFFFFFF, lpddsback); }},
-    {"DDraw_Release_Surface: no surface", [] { DDraw_Release_Surface(nullptr); }},
+    {"DDraw_Release_Surface: no surface (null)", [] { DDraw_Release_Surface(nullptr); }},
     {"Shell_Key_Held: 300 is no virtual-key code (1 to 255)", [] { Shell_Key_Held(300); }},
     {"DInput_Read_Keyboard: no keyboard (DInput_Init_Keyboard first)", [] { DInput_Read_Keyboard(); }},
     {"DMusic_Load_MIDI: no music engine (DMusic_Init first)", [] { DMusic_Load_MIDI("song.mid"); }},
@@ -234,7 +234,7 @@ TEST_F(Diagnostics, ClearingForgetsTheLastErrorUntilTheNextFailure)
 {
     EXPECT_EQ(0, DDraw_Release_Surface(nullptr));
     const char* text = Reef_Get_Error();
-    EXPECT_STREQ("DDraw_Release_Surface: no surface", text);
+    EXPECT_STREQ("DDraw_Release_Surface: no surface (null)", text);
     Reef_Clear_Error();
     EXPECT_STREQ("", Reef_Get_Error());
     // The text handed out earlier is the same memory, now empty, not a dangling pointer.
@@ -242,14 +242,14 @@ TEST_F(Diagnostics, ClearingForgetsTheLastErrorUntilTheNextFailure)
     Reef_Clear_Error();
     EXPECT_STREQ("", Reef_Get_Error());
     EXPECT_EQ(0, DDraw_Release_Surface(nullptr));
-    EXPECT_STREQ("DDraw_Release_Surface: no surface", Reef_Get_Error());
+    EXPECT_STREQ("DDraw_Release_Surface: no surface (null)", Reef_Get_Error());
 }
 
 // Failures and clears on one thread leave another's last error as it was.
 TEST_F(Diagnostics, EachThreadKeepsItsOwnLastError)
 {
     EXPECT_EQ(0, DDraw_Release_Surface(nullptr));
-    const std::string mine = "DDraw_Release_Surface: no surface";
+    const std::string mine = "DDraw_Release_Surface: no surface (null)";
     std::promise<std::string> failed;
     std::promise<void> cleared;
     std::promise<std::string> kept;

@@ -185,6 +185,70 @@ TEST_F(DisplayTest, PairLocksDoNotNest)
     EXPECT_EQ(0, primary_lpitch);
 }
 
+// The raster routines know a locked surface's memory (and so never draw past it) from
+// its first lock to its last unlock, or its release, whichever comes first.
+TEST_F(DisplayTest, LockedMemoryIsKnownFromTheFirstLockToTheLastUnlockOrTheRelease)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    platform::Surface* surface = DDraw_Create_Surface(16, 12, 0, 0);
+    ASSERT_NE(nullptr, surface);
+    int pitch = 0;
+    uint8_t* memory = DDraw_Lock_Surface(surface, &pitch);
+    ASSERT_NE(nullptr, memory);
+    const platform::LockedMemory* known = platform::locked_memory(memory);
+    ASSERT_NE(nullptr, known);
+    EXPECT_EQ(memory, known->pixels);
+    EXPECT_EQ(pitch, known->pitch);
+    EXPECT_EQ(16, known->row_bytes);
+    EXPECT_EQ(12, known->rows);
+    // Every byte up to the end of the last row's pitch, and not one past it.
+    EXPECT_EQ(known, platform::locked_memory(memory + pitch * 12 - 1));
+    EXPECT_EQ(nullptr, platform::locked_memory(memory + pitch * 12));
+    EXPECT_EQ(nullptr, platform::locked_memory(memory - 1));
+    EXPECT_EQ(nullptr, platform::locked_memory(nullptr));
+
+    // A second lock, and the back surface locked too: each is found, once.
+    EXPECT_EQ(memory, DDraw_Lock_Surface(surface, &pitch));
+    uint8_t* back = DDraw_Lock_Back_Surface();
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(back, platform::locked_memory(back + 5)->pixels);
+    EXPECT_EQ(memory, platform::locked_memory(memory)->pixels);
+    EXPECT_EQ(1, DDraw_Unlock_Surface(surface));
+    EXPECT_NE(nullptr, platform::locked_memory(memory)) << "one lock is still held";
+    EXPECT_EQ(1, DDraw_Unlock_Surface(surface));
+    EXPECT_EQ(nullptr, platform::locked_memory(memory));
+    EXPECT_NE(nullptr, platform::locked_memory(back));
+
+    // Released while locked, and shut down while locked: forgotten with the memory.
+    ASSERT_EQ(memory, DDraw_Lock_Surface(surface, &pitch));
+    EXPECT_EQ(1, DDraw_Release_Surface(surface));
+    EXPECT_EQ(nullptr, platform::locked_memory(memory));
+    EXPECT_EQ(1, DDraw_Shutdown());
+    EXPECT_EQ(nullptr, platform::locked_memory(back));
+}
+
+// A start that failed leaves nothing in the way of the next; a display that is up is not
+// started twice, and is shut down once.
+TEST_F(DisplayTest, StartsAgainAfterAFailureButNotTwice)
+{
+    platform::fault_inject("palette.create", 1);
+    ASSERT_EQ(0, DDraw_Init(640, 480, 8, 0));
+    platform::Surface* left_behind = lpddsprimary;
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(platform::surface_size(left_behind, width, height) && left_behind != lpddsprimary)
+        << "the failed start's surfaces were released";
+    platform::Surface* primary = lpddsprimary;
+    EXPECT_EQ(0, DDraw_Init(640, 480, 8, 0));
+    EXPECT_EQ(primary, lpddsprimary);
+    EXPECT_EQ(1, DDraw_Fill_Surface(lpddsback, 3));
+    EXPECT_EQ(1, DDraw_Shutdown());
+    EXPECT_EQ(0, DDraw_Shutdown());
+    // And up again after the shutdown.
+    EXPECT_EQ(1, DDraw_Init(640, 480, 8, 0));
+}
+
 TEST_F(DisplayTest, FailedLockLeavesTheSurfaceCountedAsUnlocked)
 {
     ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
@@ -671,25 +735,26 @@ TEST_F(DisplayTest, AWindowOffTheDesktopShowsBlackUntilItComesBack)
     EXPECT_EQ(1, DDraw_Wait_For_Vsync());
 }
 
-TEST_F(DisplayTest, NullAndReleasedSurfacesAreHarmless)
+TEST_F(DisplayTest, NullAndReleasedSurfacesAreHarmlessAndFail)
 {
     int pitch = 1234;
     EXPECT_EQ(nullptr, DDraw_Lock_Surface(nullptr, &pitch));
     EXPECT_EQ(1234, pitch);
     EXPECT_EQ(0, DDraw_Unlock_Surface(nullptr));
-    EXPECT_EQ(1, DDraw_Fill_Surface(nullptr, 3));
+    EXPECT_EQ(0, DDraw_Fill_Surface(nullptr, 3));
     EXPECT_EQ(nullptr, DDraw_Lock_Primary_Surface());
 
     ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
     platform::Surface* surface = DDraw_Create_Surface(8, 8, 0, 0);
+    EXPECT_EQ(0, DDraw_Unlock_Surface(surface));  // not locked
     platform::surface_release(surface);
     EXPECT_EQ(nullptr, DDraw_Lock_Surface(surface, &pitch));
-    EXPECT_EQ(1, DDraw_Unlock_Surface(surface));
-    EXPECT_EQ(1, DDraw_Fill_Surface(surface, 3));
+    EXPECT_EQ(0, DDraw_Unlock_Surface(surface));
+    EXPECT_EQ(0, DDraw_Fill_Surface(surface, 3));
 
     DDraw_Shutdown();
     EXPECT_EQ(nullptr, DDraw_Lock_Back_Surface());
-    EXPECT_EQ(1, DDraw_Fill_Surface(lpddsback, 3));
+    EXPECT_EQ(0, DDraw_Fill_Surface(lpddsback, 3));
     EXPECT_EQ(0, DDraw_Flip());
 }
 

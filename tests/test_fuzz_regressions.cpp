@@ -19,9 +19,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/fault.h"
+#include "platform/core/glyph_file.h"
+#include "platform/core/text.h"
 #include "platform/core/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
+#include "testing/glyph_set.h"
 #include "testing/reader_runs.h"
 
 namespace {
@@ -216,6 +219,59 @@ TEST_F(GlyphRegressions, EveryInputIsReadOrRefusedAndDrawsSafely)
     for_each_input("glyphs", [](const Input& input) {
         expect_outcome(input, reef_testing::read_glyphs(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
     });
+}
+
+// The browser's font draws the characters the text service reads from UTF-8, as the
+// native one does. In a glyph file where each character moves the pen by its own code, a
+// text's width is the sum of the codes it was read as, so it tells every reading apart:
+// a well-formed sequence is one character (past U+00FF, '?'), anything else a Latin-1
+// character a byte.
+TEST(BrowserFont, Utf8IsReadDownToTheFontsCharacters)
+{
+    platform::GlyphSet set = reef_testing::empty_glyph_set();
+    for (int code = 0; code < 256; ++code) {
+        set.glyphs[static_cast<size_t>(code)].rendered = true;
+        set.glyphs[static_cast<size_t>(code)].advance = code;
+    }
+    ASSERT_TRUE(reef_testing::write_file("advances.glyphs", platform::glyph_file_encode(set)));
+    platform::text_set_font_path("advances.glyphs");
+    struct Case {
+        const char* text;
+        std::vector<int> read_as;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", {'c', 'a', 'f', 0xE9}},
+        {"10\xC2\xB0" "C", {'1', '0', 0xB0, 'C'}},
+        {"\xC2\x80", {0x80}},                          // the first two-byte character
+        {"\xC3\xBF", {0xFF}},                          // the font's last character
+        {"\xC4\x80", {'?'}},                           // the first it does not have
+        {"\xDF\xBF", {'?'}},                           // the last of two bytes
+        {"\xE2\x82\xAC", {'?'}},                      // three bytes: the euro sign
+        {"\xEF\xBF\xBF", {'?'}},                      // the last of three bytes
+        {"\xF0\x9F\x98\x80", {'?'}},                 // four bytes
+        {"\xF4\x8F\xBF\xBF", {'?'}},                 // U+10FFFF, the last code point
+        {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},  // past it
+        {"\xF5\x80\x80\x80", {0xF5, 0x80, 0x80, 0x80}},  // no such lead byte
+        {"caf\xE9", {'c', 'a', 'f', 0xE9}},             // Latin-1 stays Latin-1
+        {"\xE9t\xE9", {0xE9, 't', 0xE9}},
+        {"\xA9", {0xA9}},                               // a continuation byte alone
+        {"\xC3", {0xC3}},                               // cut short at the end
+        {"\xC3(", {0xC3, '('}},                         // cut short by another character
+        {"\xE2\x82x", {0xE2, 0x82, 'x'}},
+        {"\xC0\xA9", {0xC0, 0xA9}},                    // overlong forms
+        {"\xC1\xBF", {0xC1, 0xBF}},
+        {"\xE0\x9F\xBF", {0xE0, 0x9F, 0xBF}},
+        {"\xF0\x8F\xBF\xBF", {0xF0, 0x8F, 0xBF, 0xBF}},
+        {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},         // a surrogate
+    };
+    for (const Case& c : cases) {
+        int expected = 0;
+        for (const int code : c.read_as) {
+            expected += code;
+        }
+        EXPECT_EQ(expected, Measure_Text_GDI(c.text)) << c.text;
+    }
+    platform::text_set_font_path(nullptr);
 }
 
 } // namespace

@@ -254,7 +254,7 @@ TEST(LoadImageBitmap, CellsOutsideThePictureCopyWhatLiesInsideAndZeroTheRest)
     ASSERT_EQ(1, Load_Image_Bitmap16(&image, &narrow.record, 0, 0, 1));
     EXPECT_EQ(0, std::memcmp(image.buffer, narrow.record.buffer, 6));  // the one whole row there is
     EXPECT_EQ(std::vector<uint8_t>(6, 0), std::vector<uint8_t>(image.buffer + 6, image.buffer + 12));
-    EXPECT_EQ(1, Load_Image_Bitmap16(&image, nullptr, 0, 0, 1));
+    EXPECT_EQ(0, Load_Image_Bitmap16(&image, nullptr, 0, 0, 1));
     EXPECT_EQ(0, Load_Image_Bitmap16(nullptr, &narrow.record, 0, 0, 1));
     Destroy_Bitmap(&image);
 }
@@ -357,16 +357,18 @@ TEST_F(ScanImageTest, CopiesTheCellOfTheSurfacesSizeAndZeroesWhatLiesOutside)
         }
     }
 
-    // A failed lock copies nothing and still answers 1.
+    // A failed lock copies nothing and fails.
     DDraw_Fill_Surface(cell, 3);
     platform::fault_inject("surface.lock", 1);
-    EXPECT_EQ(1, Scan_Image_Bitmap(&picture.record, cell, 0, 0));
+    EXPECT_EQ(0, Scan_Image_Bitmap(&picture.record, cell, 0, 0));
     EXPECT_EQ(std::vector<uint8_t>(48, 3), surface_pixels(cell));
 
+    // A picture that did not load gives a cell of 0; no picture or surface at all fails.
     BITMAP_FILE_TAG empty = {};
     EXPECT_EQ(1, Scan_Image_Bitmap(&empty, cell, 0, 0));
     EXPECT_EQ(std::vector<uint8_t>(48, 0), surface_pixels(cell));
-    EXPECT_EQ(1, Scan_Image_Bitmap(&picture.record, nullptr, 0, 0));
+    EXPECT_EQ(0, Scan_Image_Bitmap(&picture.record, nullptr, 0, 0));
+    EXPECT_EQ(0, Scan_Image_Bitmap(nullptr, cell, 0, 0));
     platform::surface_release(cell);
 }
 

@@ -9,6 +9,7 @@
 #include <reef/gfx/gfx.h>
 
 #include "platform/core/display.h"
+#include "platform/core/fault.h"
 #include "testing/display_fixture.h"
 
 namespace {
@@ -136,25 +137,55 @@ TEST_F(PaletteTest, RotationMovesTheRangeUpOneAndWrapsTheTop)
     EXPECT_EQ(1, Rotate_Colors(0, 255));
     EXPECT_TRUE(same(before[255], palette[0]));
     EXPECT_TRUE(same(before[0], palette[1]));
-    // Ranges that are not ranges of the palette change nothing.
+    // Ranges that are not ranges of the palette change nothing, and fail.
     Save_Palette(before);
-    EXPECT_EQ(1, Rotate_Colors(250, 300));
-    EXPECT_EQ(1, Rotate_Colors(-5, 3));
-    EXPECT_EQ(1, Rotate_Colors(20, 10));
+    EXPECT_EQ(0, Rotate_Colors(250, 300));
+    EXPECT_EQ(0, Rotate_Colors(-5, 3));
+    EXPECT_EQ(0, Rotate_Colors(20, 10));
     EXPECT_EQ(0, std::memcmp(before, palette, sizeof before));
 }
 
-TEST_F(PaletteTest, IndexesOutsideThePaletteAreIgnored)
+TEST_F(PaletteTest, IndexesOutsideThePaletteAreRefused)
 {
     PALETTEENTRY before[256];
     Save_Palette(before);
     const PALETTEENTRY white = {255, 255, 255, 0};
     PALETTEENTRY out = {1, 2, 3, 4};
-    EXPECT_EQ(1, Set_Palette_Entry(256, &white));
-    EXPECT_EQ(1, Set_Palette_Entry(-1, &white));
-    EXPECT_EQ(1, Get_Palette_Entry(300, &out));
+    EXPECT_EQ(0, Set_Palette_Entry(256, &white));
+    EXPECT_EQ(0, Set_Palette_Entry(-1, &white));
+    EXPECT_EQ(0, Get_Palette_Entry(300, &out));
     EXPECT_EQ(1, out.peRed);
     EXPECT_EQ(0, std::memcmp(before, palette, sizeof before));
+    // The largest index is one.
+    EXPECT_EQ(1, Set_Palette_Entry(255, &white));
+    EXPECT_EQ(1, Get_Palette_Entry(255, &out));
+    EXPECT_TRUE(same(white, out));
+}
+
+// A device palette that refuses a change fails the call, and the working copy keeps what
+// the device shows.
+TEST_F(PaletteTest, AChangeTheDeviceRefusesFailsAndChangesNothing)
+{
+    PALETTEENTRY before[256];
+    Save_Palette(before);
+    const PALETTEENTRY white = {255, 255, 255, 0};
+    PALETTEENTRY entries[256];
+    for (PALETTEENTRY& entry : entries) {
+        entry = white;
+    }
+    for (int call = 0; call < 3; ++call) {
+        platform::fault_inject("palette.set_entries", 1);
+        const int result = call == 0 ? Set_Palette_Entry(9, &white) : call == 1 ? Set_Palette(entries) : Rotate_Colors(0, 255);
+        EXPECT_EQ(0, result) << call;
+        EXPECT_STREQ(call == 2 ? "Rotate_Colors: the device palette refused the change"
+                     : call == 1 ? "Set_Palette: the device palette refused the change"
+                                 : "Set_Palette_Entry: the device palette refused the change",
+                     Reef_Get_Error());
+        PALETTEENTRY device[256];
+        ASSERT_TRUE(platform::palette_get_entries(lpddpal, 0, 256, device));
+        EXPECT_EQ(0, std::memcmp(before, palette, sizeof before)) << call;
+        EXPECT_EQ(0, std::memcmp(before, device, sizeof before)) << call;
+    }
 }
 
 // --- Blinkers -----------------------------------------------------------------
@@ -267,18 +298,24 @@ TEST_F(PaletteTest, FreeSlotsFullTablesAndUnknownCommandsAnswerAsDocumented)
     }
 }
 
-TEST_F(PaletteTest, ABlinkerOnAnIndexOutsideThePaletteTouchesNothing)
+// A blinker on an index outside the palette is not added (1, as for a full table), so
+// it takes no slot and touches nothing.
+TEST_F(PaletteTest, ABlinkerOnAnIndexOutsideThePaletteIsRefused)
 {
     PALETTEENTRY before[256];
     ASSERT_TRUE(platform::palette_get_entries(lpddpal, 0, 256, before));
-    BLINKER_TYP light = blinker(300, 1, 1);
-    const int id = Blink_Colors(BLINK_ADD, &light, 0);
-    Blink_Colors(BLINK_RUN, nullptr, 0);
-    EXPECT_EQ(id, Blink_Colors(BLINK_UPDATE, &light, id));
+    for (const int index : {300, -1}) {
+        BLINKER_TYP light = blinker(index, 1, 1);
+        EXPECT_EQ(1, Blink_Colors(BLINK_ADD, &light, 0));
+        Blink_Colors(BLINK_RUN, nullptr, 0);
+    }
     PALETTEENTRY after[256];
     ASSERT_TRUE(platform::palette_get_entries(lpddpal, 0, 256, after));
     EXPECT_EQ(0, std::memcmp(before, after, sizeof before));
-    Blink_Colors(BLINK_DELETE, nullptr, id);
+    // Slot 0 is still free.
+    BLINKER_TYP light = blinker(7, 1, 1);
+    EXPECT_EQ(0, Blink_Colors(BLINK_ADD, &light, 0));
+    Blink_Colors(BLINK_DELETE, nullptr, 0);
 }
 
 // --- Without a device palette -------------------------------------------------

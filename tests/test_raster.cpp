@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,11 +337,11 @@ TEST_F(RectangleTest, FillsRightAndBottomExclusiveThroughThePlatform)
     ASSERT_NE(nullptr, surface);
     DDraw_Fill_Surface(surface, 1);
     EXPECT_EQ(1, Draw_Rectangle(10, 5, 20, 8, 0x1FF, surface));
-    // Empty, inverted and overhanging rectangles and a missing surface are harmless.
+    // Empty, inverted and overhanging rectangles are harmless; a missing surface fails.
     EXPECT_EQ(1, Draw_Rectangle(30, 30, 30, 31, 7, surface));
     EXPECT_EQ(1, Draw_Rectangle(50, 20, 40, 10, 7, surface));
     EXPECT_EQ(1, Draw_Rectangle(60, 28, 100, 100, 3, surface));
-    EXPECT_EQ(1, Draw_Rectangle(0, 0, 10, 10, 7, nullptr));
+    EXPECT_EQ(0, Draw_Rectangle(0, 0, 10, 10, 7, nullptr));
 
     int pitch = 0;
     uint8_t* pixels = DDraw_Lock_Surface(surface, &pitch);
@@ -357,6 +359,209 @@ TEST_F(RectangleTest, FillsRightAndBottomExclusiveThroughThePlatform)
     }
     DDraw_Unlock_Surface(surface);
     platform::surface_release(surface);
+}
+
+// Memory of a locked surface, 16 x 12 pixels of 0 on an 8-bit display whose clip
+// rectangle is the whole screen: whatever a raster routine is asked to draw, it draws
+// nothing outside the surface (not even in the padding at the end of its rows, and the
+// sanitizer build sees any write past its memory).
+class LockedSurface : public reef_testing::DisplayFixture {
+protected:
+    static constexpr int width = 16;
+    static constexpr int height = 12;
+
+    void SetUp() override
+    {
+        reef_testing::DisplayFixture::SetUp();
+        ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+        surface = DDraw_Create_Surface(width, height, 0, 0);
+        ASSERT_NE(nullptr, surface);
+        memory = DDraw_Lock_Surface(surface, &pitch);
+        ASSERT_NE(nullptr, memory);
+        ASSERT_GT(pitch, width) << "the padding shows writes past a row";
+    }
+
+    void TearDown() override
+    {
+        DDraw_Unlock_Surface(surface);
+        DDraw_Release_Surface(surface);
+        reef_testing::DisplayFixture::TearDown();
+    }
+
+    void clear() { std::memset(memory, 0, static_cast<size_t>(pitch) * height); }
+
+    // The pixels that are no longer 0, and whether the padding of every row still is.
+    PixelSet drawn() const
+    {
+        PixelSet pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (memory[y * pitch + x] != 0) {
+                    pixels.insert({x, y});
+                }
+            }
+        }
+        return pixels;
+    }
+
+    bool padding_untouched() const
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = width; x < pitch; ++x) {
+                if (memory[y * pitch + x] != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    platform::Surface* surface = nullptr;
+    uint8_t* memory = nullptr;
+    int pitch = 0;
+};
+
+PixelSet where(const std::function<bool(int, int)>& inside)
+{
+    PixelSet pixels;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (inside(x, y)) {
+                pixels.insert({x, y});
+            }
+        }
+    }
+    return pixels;
+}
+
+TEST_F(LockedSurface, RoutinesAskedToDrawPastItDrawOnlyInsideIt)
+{
+    static VERTEX2D_TYP big[4] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+    static VERTEX2D_TYP outline[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        std::function<int(uint8_t*, int)> draw;  // its result; -1 for a routine without one
+        int result;
+        std::function<bool(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"a run across and beyond", [](uint8_t* m, int p) { HLine(-100, 100, 5, 7, m, p); return -1; }, -1,
+         [](int, int y) { return y == 5; }},
+        {"a run on the last row", [](uint8_t* m, int p) { HLine(10, 1000, 11, 7, m, p); return -1; }, -1,
+         [](int x, int y) { return y == 11 && x >= 10; }},
+        {"a run below", [](uint8_t* m, int p) { HLine(0, 15, 12, 7, m, p); return -1; }, -1,
+         [](int, int) { return false; }},
+        {"a column on the last one", [](uint8_t* m, int p) { VLine(-100, 100, 15, 7, m, p); return -1; }, -1,
+         [](int x, int) { return x == 15; }},
+        {"the last pixel", [](uint8_t* m, int p) { return Draw_Pixel(15, 11, 7, m, p); }, 1,
+         [](int x, int y) { return x == 15 && y == 11; }},
+        {"a pixel one past it", [](uint8_t* m, int p) { return Draw_Pixel(16, 0, 7, m, p); }, 0,
+         [](int, int) { return false; }},
+        {"a line inside, corner to corner", [](uint8_t* m, int p) { return Draw_Line(0, 0, 11, 11, 7, m, p); }, 1,
+         [](int x, int y) { return x == y; }},
+        {"a line running out", [](uint8_t* m, int p) { return Draw_Line(0, 0, 100, 100, 7, m, p); }, 0,
+         [](int x, int y) { return x == y; }},
+        {"a clipped line running out", [](uint8_t* m, int p) { return Draw_Clip_Line(0, 0, 100, 100, 7, m, p); }, 1,
+         [](int x, int y) { return x == y; }},
+        {"a triangle over it all",
+         [](uint8_t* m, int p) { Draw_Triangle_2D(-50, -50, 200, 0, 0, 200, 7, m, p); return -1; }, -1,
+         [](int, int) { return true; }},
+        {"a fixed-point triangle over it all",
+         [](uint8_t* m, int p) { Draw_TriangleFP_2D(-50, -50, 200, 0, 0, 200, 7, m, p); return -1; }, -1,
+         [](int, int) { return true; }},
+        {"a polygon over it all",
+         [](uint8_t* m, int p) {
+             POLYGON2D_TYP poly{1, 4, 0, 0, 0, 0, 7, big};
+             Draw_Filled_Polygon2D(&poly, m, p);
+             return -1;
+         },
+         -1, [](int, int) { return true; }},
+        {"an outline running out",
+         [](uint8_t* m, int p) {
+             POLYGON2D_TYP poly{1, 4, 2, 2, 0, 0, 7, outline};
+             return Draw_Polygon2D(&poly, m, p);
+         },
+         1, [](int x, int y) { return (y == 2 && x >= 2) || (x == 2 && y >= 2); }},
+        {"an image on the last whole place",
+         [](uint8_t* m, int p) {
+             BITMAP_IMAGE_TYP image{};
+             Create_Bitmap(&image, 8, 4, 8, 8, 8);
+             std::memset(image.buffer, 7, 64);
+             image.attr |= BITMAP_LOADED;
+             const int result = Draw_Bitmap(&image, m, p, 0);
+             Destroy_Bitmap(&image);
+             return result;
+         },
+         1, [](int x, int y) { return x >= 8 && y >= 4; }},
+        {"an image over the corner",
+         [](uint8_t* m, int p) {
+             BITMAP_IMAGE_TYP image{};
+             Create_Bitmap(&image, 10, 8, 8, 8, 8);
+             std::memset(image.buffer, 7, 64);
+             image.attr |= BITMAP_LOADED;
+             const int result = Draw_Bitmap(&image, m, p, 1);
+             Destroy_Bitmap(&image);
+             return result;
+         },
+         0, [](int x, int y) { return x >= 10 && y >= 8; }},
+        {"memory from the middle of the surface",
+         [](uint8_t* m, int p) { HLine(-100, 100, 0, 7, m + 2 * p + 4, p); return -1; }, -1,
+         [](int x, int y) { return y == 2 && x >= 4; }},  // the clip rectangle starts at x 0
+        {"16-bit pixels", [](uint8_t* m, int p) { HLine16(-5, 100, 1, 0x0707, m, p); return -1; }, -1,
+         [](int, int y) { return y == 1; }},
+        {"a pitch that is not the surface's", [](uint8_t* m, int p) { HLine(0, 15, 1, 7, m, p * 2); return -1; }, -1,
+         [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        clear();
+        EXPECT_EQ(c.result, c.draw(memory, pitch)) << c.name;
+        EXPECT_EQ(where(c.expected), drawn()) << c.name;
+        EXPECT_TRUE(padding_untouched()) << c.name;
+    }
+}
+
+// The transitions draw colour 0 all over a 640 x 480 screen: what falls on the small
+// surface is drawn, the rest nowhere.
+TEST_F(LockedSurface, TransitionsDrawOnlyInsideIt)
+{
+    const auto zeros = [this](int& padding) {
+        int count = 0;
+        padding = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < pitch; ++x) {
+                const bool zero = memory[y * pitch + x] == 0;
+                count += zero && x < width ? 1 : 0;
+                padding += zero && x >= width ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    int padding = 0;
+    std::memset(memory, 7, static_cast<size_t>(pitch) * height);
+    transition_wipe_step(TRANSITION_WIPE_SIDES, 0, memory, pitch);
+    EXPECT_EQ(2 * height, zeros(padding));  // columns 0 and 1; 638 and 639 are far off
+    EXPECT_EQ(0, padding);
+    for (int y = 0; y < height; ++y) {
+        EXPECT_EQ(0, memory[y * pitch] | memory[y * pitch + 1]) << y;
+    }
+
+    std::memset(memory, 7, static_cast<size_t>(pitch) * height);
+    Seed_Random(1);
+    Screen_Transitions(TRANSITION_DISSOLVE, memory, pitch);
+    EXPECT_GT(zeros(padding), width * height * 9 / 10);
+    EXPECT_EQ(0, padding);
+}
+
+// A scan over the whole screen reads the surface and nothing past it: a colour in the
+// padding is not found, one on the last pixel is.
+TEST_F(LockedSurface, AScanReadsOnlyInsideIt)
+{
+    clear();
+    memory[(height - 1) * pitch + width] = 9;
+    EXPECT_EQ(0, Color_Scan(0, 0, 639, 479, 9, 9, memory, pitch));
+    memory[(height - 1) * pitch + width - 1] = 9;
+    EXPECT_EQ(1, Color_Scan(0, 0, 639, 479, 9, 9, memory, pitch));
+    EXPECT_EQ(1, Color_Scan(0, 0, 639, 479, 8, 10, memory, pitch));
 }
 
 } // namespace

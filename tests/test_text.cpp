@@ -1,9 +1,12 @@
 // Text on surfaces: one exact colour (the nearest palette entry on 8 bits, packed on
 // 16), a transparent background, the top-left corner at the given point, clipping at
-// the surface's edges, and the failures: no drawing context, no font, bad arguments.
+// the surface's edges, UTF-8 read down to the font's Latin-1 glyphs, the width a text
+// takes, and the failures: no drawing context, no font, bad arguments, a colour passed
+// as a palette index.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include <reef/gfx/gfx.h>
@@ -251,6 +254,109 @@ TEST_F(TextTest, AnOpaqueBackgroundFillsTheTextCell)
     }
     EXPECT_EQ(std::set<uint16_t>({0, 200}), inside);  // black paper, green ink
     EXPECT_EQ(5, after[static_cast<size_t>(3 * 120 + 3)]);
+}
+
+// What a text leaves on a fresh surface of palette index 5, drawn at (2, 4) in green.
+std::vector<uint16_t> drawn(platform::Surface* surface, const char* text)
+{
+    DDraw_Fill_Surface(surface, 5);
+    EXPECT_EQ(1, Draw_Text_GDI(text, 2, 4, COLORREF{0x00ff00}, surface)) << text;
+    return read_surface(surface, 8);
+}
+
+// A UTF-8 literal draws as its characters, the same pixels as the Latin-1 bytes of the
+// same text, not as the Latin-1 reading of its bytes; characters the font does not have
+// draw as '?'. (Every sequence the decoder takes or refuses is in test_fuzz_regressions,
+// through the browser build's glyph font, where widths tell the characters apart.)
+TEST_F(TextTest, Utf8TextDrawsAsTheLatin1CharactersItSpells)
+{
+    start(8);
+    struct Case {
+        const char* utf8;
+        const char* latin1;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9, 10\xC2\xB0" "C", "caf\xE9, 10\xB0" "C"},
+        {"\xC3\xBF", "\xFF"},              // U+00FF, the font's last character
+        {"\xC4\x80", "?"},                  // U+0100, the first it does not have
+        {"5 \xE2\x82\xAC", "5 ?"},         // the euro sign
+        {"\xF4\x8F\xBF\xBF", "?"},        // U+10FFFF, the last code point
+        {"caf\xE9", "caf\xE9"},             // Latin-1 text draws as before
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawn(surface, c.latin1), drawn(surface, c.utf8)) << c.latin1;
+        EXPECT_EQ(Measure_Text_GDI(c.latin1), Measure_Text_GDI(c.utf8)) << c.latin1;
+    }
+    // The old reading of the first case, every byte a character, looks otherwise.
+    EXPECT_NE(drawn(surface, "caf\xC3\xA9, 10\xC2\xB0" "C"), drawn(surface, "caf\xC3\xA9, 10\xC3\x82\xC2\xB0" "C"));
+}
+
+// The width is where the pen ends: the ink of a text lies within it, and widths add up.
+TEST_F(TextTest, MeasureGivesTheWidthDrawingTakes)
+{
+    start(8);
+    EXPECT_EQ(0, Measure_Text_GDI(""));
+    const int score = Measure_Text_GDI("Score : 12345");
+    EXPECT_GT(score, 60);
+    EXPECT_LT(score, 120);
+    EXPECT_EQ(Measure_Text_GDI("Score : ") + Measure_Text_GDI("12345"), score);
+    platform::Surface* wide = DDraw_Create_Surface(200, 20, 0, 0);
+    ASSERT_NE(nullptr, wide);
+    const std::vector<uint16_t> before = drawn(wide, "");
+    const Changes c = changes(before, drawn(wide, "Score : 12345"), 200);
+    EXPECT_GE(c.left, 2);
+    EXPECT_LT(c.right, 2 + score);
+    EXPECT_GE(c.right, 2 + score - 3);
+    platform::surface_release(wide);
+    // A long text, far wider than any screen, is measured whole.
+    const std::string long_text(100000, 'W');
+    EXPECT_EQ(100000 * Measure_Text_GDI("W"), Measure_Text_GDI(long_text.c_str()));
+    // No display is needed, only the font.
+    DDraw_Shutdown();
+    EXPECT_EQ(score, Measure_Text_GDI("Score : 12345"));
+}
+
+TEST_F(TextTest, MeasureFailsWithMinusOneAndSaysWhy)
+{
+    Reef_Clear_Error();
+    EXPECT_EQ(-1, Measure_Text_GDI(nullptr));
+    EXPECT_STREQ("Measure_Text_GDI: no text (null)", Reef_Get_Error());
+    platform::text_set_font_path("/nonexistent/NoSuchFont.ttf");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, Measure_Text_GDI("Reef"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ("Measure_Text_GDI: no font (install fonts-dejavu-core)", Reef_Get_Error());
+    platform::text_set_font_path(nullptr);
+    EXPECT_GT(Measure_Text_GDI("Reef"), 0);
+}
+
+// A colour written without COLORREF is an int, the palette-index form: refused, with a
+// reason that names the COLORREF meant; the largest index is drawn.
+TEST_F(TextTest, AColourPassedAsAnIndexIsRefusedWithTheColourItMeant)
+{
+    start(8);
+    struct Case {
+        int color;
+        const char* reason;  // null: drawn
+    };
+    const Case cases[] = {
+        {0xFFFFFF, "Draw_Text_GDI: colour 16777215 is not a palette index 0-255 (a colour is passed as COLORREF{0xFFFFFF})"},
+        {0x00ff00, "Draw_Text_GDI: colour 65280 is not a palette index 0-255 (a colour is passed as COLORREF{0x00FF00})"},
+        {256, "Draw_Text_GDI: colour 256 is not a palette index 0-255 (a colour is passed as COLORREF{0x000100})"},
+        {-1, "Draw_Text_GDI: colour -1 is not a palette index 0-255 (a colour is passed as COLORREF{0xFFFFFF})"},
+        {255, nullptr},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        DDraw_Fill_Surface(surface, 5);
+        const std::vector<uint16_t> before = read_surface(surface, 8);
+        Reef_Clear_Error();
+        EXPECT_EQ(c.reason == nullptr ? 1 : 0, Draw_Text_GDI("Reef", 0, 0, c.color, surface)) << c.color;
+        EXPECT_STREQ(c.reason == nullptr ? "" : c.reason, Reef_Get_Error());
+        EXPECT_EQ(c.reason == nullptr, changes(before, read_surface(surface, 8), 120).count > 0) << c.color;
+    }
+    // The colour form of the same number draws.
+    EXPECT_EQ(1, Draw_Text_GDI("Reef", 0, 0, COLORREF{0xFFFFFF}, surface));
 }
 
 } // namespace

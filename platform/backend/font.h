@@ -35,8 +35,9 @@ using FontHandle = std::unique_ptr<Font, FontDeleter>;
 FontHandle font_open(const char* path);
 int font_ascent(const Font& font);
 int font_line_height(const Font& font);
-// Characters are 8-bit Latin-1, whose codes are the first 256 of Unicode. A character
-// the font cannot draw is an empty glyph with no advance.
+// Characters are the first 256 code points of Unicode, Latin-1's (the text service
+// decodes UTF-8 down to them). A character the font cannot draw is an empty glyph with
+// no advance.
 const Glyph& font_glyph(Font& font, uint8_t code);
 
 } // namespace platform

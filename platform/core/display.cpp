@@ -253,11 +253,51 @@ void fill_rect(Surface* s, const RECT& r, uint32_t color)
     }
 }
 
+// The surfaces locked now, each once however many locks it holds, with their memory.
+struct LockedSurface {
+    const Surface* surface;
+    LockedMemory memory;
+};
+std::vector<LockedSurface> locked;
+
+void note_locked(const Surface* surface)
+{
+    const LockedMemory memory{surface->pixels, surface->pitch, surface->width * (surface->bpp / 8), surface->height};
+    locked.push_back(LockedSurface{surface, memory});
+    detail::locked_surfaces = locked.size();
+}
+
+void forget_locked(const Surface* surface)
+{
+    locked.erase(std::remove_if(locked.begin(), locked.end(),
+                                [surface](const LockedSurface& entry) { return entry.surface == surface; }),
+                 locked.end());
+    detail::locked_surfaces = locked.size();
+}
+
 thread_local std::vector<RECT> scratch_rects;
 thread_local std::vector<int32_t> scratch_map;
 thread_local std::vector<uint8_t> scratch_copy;
 
 } // namespace
+
+namespace detail {
+
+size_t locked_surfaces = 0;
+
+const LockedMemory* find_locked_memory(const void* address)
+{
+    const auto* byte = static_cast<const uint8_t*>(address);
+    for (const LockedSurface& entry : locked) {
+        const LockedMemory& memory = entry.memory;
+        if (byte >= memory.pixels && byte < memory.pixels + static_cast<std::ptrdiff_t>(memory.pitch) * memory.rows) {
+            return &memory;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace detail
 
 // --- Device -------------------------------------------------------------------
 
@@ -303,6 +343,11 @@ void display_wait_vblank(DisplayDevice* device)
     if (handles.live(device) != nullptr) {
         drivers().display.wait_vblank();
     }
+}
+
+bool display_is_live(DisplayDevice* device)
+{
+    return handles.live(device) != nullptr;
 }
 
 void display_release(DisplayDevice* device)
@@ -402,7 +447,9 @@ bool surface_lock(Surface* surface, LockInfo& info)
     if (handles.live(surface) == nullptr || fault_should_fail("surface.lock")) {
         return false;
     }
-    ++surface->locks;
+    if (surface->locks++ == 0) {
+        note_locked(surface);
+    }
     info.pixels = surface->pixels;
     info.pitch = surface->pitch;
     info.width = surface->width;
@@ -417,6 +464,7 @@ bool surface_unlock(Surface* surface)
     }
     --surface->locks;
     if (surface->locks == 0) {
+        forget_locked(surface);
         show_finished(surface);
     }
     return true;
@@ -595,6 +643,10 @@ bool surface_release(Surface* surface)
         return true;
     }
     handles.remove(surface);
+    // Its memory goes now, locked or not: no drawing may be let into it after.
+    if (surface->locks != 0) {
+        forget_locked(surface);
+    }
     if (surface->palette != nullptr) {
         release_palette(surface->palette);
     }
@@ -654,6 +706,11 @@ bool palette_get_entries(Palette* palette, int first, int count, PALETTEENTRY* e
     }
     std::memcpy(entries, palette->entries + first, sizeof(PALETTEENTRY) * static_cast<size_t>(count));
     return true;
+}
+
+bool palette_is_live(Palette* palette)
+{
+    return handles.live(palette) != nullptr;
 }
 
 void palette_release(Palette* palette)

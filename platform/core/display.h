@@ -15,6 +15,7 @@
 // trailing comment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <reef/platform/types.h>
@@ -52,6 +53,9 @@ void display_wait_vblank(DisplayDevice* device);
 /// being shown.
 /// @param device The device; null is harmless.
 void display_release(DisplayDevice* device);
+/// Whether a handle is a device that has not been released.
+/// @param device The handle; null is not.
+bool display_is_live(DisplayDevice* device);
 
 // --- Surfaces -----------------------------------------------------------------
 
@@ -146,6 +150,32 @@ bool surface_attach_clipper(Surface* surface, Clipper* clipper);  // fault: "sur
 /// @return False for a null or released handle (nothing happens).
 bool surface_release(Surface* surface);
 
+// --- Locked memory ------------------------------------------------------------
+
+/// The memory of a locked surface, as the raster routines of the graphics library,
+/// which take nothing but a pointer and a pitch, may write it.
+struct LockedMemory {
+    const uint8_t* pixels;  ///< Row 0.
+    int32_t pitch;          ///< Bytes from one row to the next.
+    int32_t row_bytes;      ///< Bytes of pixels in a row; the rest of the pitch is padding.
+    int32_t rows;           ///< Rows.
+};
+
+namespace detail {
+extern size_t locked_surfaces;
+const LockedMemory* find_locked_memory(const void* address);
+} // namespace detail
+
+/// The locked surface whose memory (row 0 to the end of the last row's pitch) holds
+/// `address`, or null when none does: memory of the program's own. A surface counts from
+/// its first surface_lock() to its last surface_unlock() or its release. Meant to be asked
+/// once per drawing call: with nothing locked it costs one load.
+/// @param address Any address; null is in no surface.
+inline const LockedMemory* locked_memory(const void* address)
+{
+    return detail::locked_surfaces == 0 ? nullptr : detail::find_locked_memory(address);
+}
+
 // --- Palettes -----------------------------------------------------------------
 
 /// Makes a 256-entry palette for an 8-bit display.
@@ -176,6 +206,9 @@ bool palette_get_entries(Palette* palette, int first, int count,
 /// Releases a palette.
 /// @param palette The palette; null is harmless.
 void palette_release(Palette* palette);
+/// Whether a handle is a palette that has not been released.
+/// @param palette The handle; null is not.
+bool palette_is_live(Palette* palette);
 
 // --- Clippers -----------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // Text drawn straight into a locked surface with the glyphs of platform/backend/font.h (rendered
-// once, unsmoothed), and the text colour matched to the surface's palette or packed in its
-// 16-bit format.
+// once, unsmoothed), the text read as UTF-8 where it is, and the text colour matched to the
+// surface's palette or packed in its 16-bit format.
 #include "platform/core/text.h"
 
 #include <algorithm>
@@ -77,6 +77,50 @@ uint32_t pixel_for(const DeviceContext& context, COLORREF color)
         }
     }
     return static_cast<uint32_t>(best);
+}
+
+bool continuation(const char* text, int length, int i)
+{
+    return i < length && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80;
+}
+
+// The character at `i` of `text`, moving `i` past it. A well-formed UTF-8 sequence (no
+// overlong form, no surrogate, nothing past U+10FFFF) is one character; any other byte is
+// a Latin-1 character of its own, as text was before UTF-8. The font has the first 256
+// code points, Latin-1's: one past them comes out as '?'.
+uint8_t next_character(const char* text, int length, int& i)
+{
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = 0;
+    uint32_t code = lead;
+    uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        code = lead & 0x1F;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        code = lead & 0x0F;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        code = lead & 0x07;
+        lowest = 0x10000;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (!continuation(text, length, i + k)) {
+            extra = 0;
+            code = lead;
+            break;
+        }
+        code = (code << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    }
+    if (extra > 0 && (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+        extra = 0;
+        code = lead;
+    }
+    i += 1 + extra;
+    return code <= 0xFF ? static_cast<uint8_t>(code) : static_cast<uint8_t>('?');
 }
 
 void put_pixel(const DeviceContext& context, int x, int y, uint32_t pixel)
@@ -180,8 +224,8 @@ bool dc_text_out(DeviceContext* context, int x, int y, const char* text, int len
             }
         }
     }
-    for (int i = 0; i < length && pen < surface_width; ++i) {
-        const Glyph& glyph = font_glyph(*f, static_cast<uint8_t>(text[i]));
+    for (int i = 0; i < length && pen < surface_width;) {
+        const Glyph& glyph = font_glyph(*f, next_character(text, length, i));
         const int64_t gx = pen + glyph.left;
         const int64_t gy = static_cast<int64_t>(y) + glyph.top;
         pen += glyph.advance;
@@ -211,8 +255,8 @@ bool text_extent(const char* text, int length, int& width, int& height)
         return false;
     }
     int64_t total = 0;
-    for (int i = 0; i < length; ++i) {
-        total += font_glyph(*f, static_cast<uint8_t>(text[i])).advance;
+    for (int i = 0; i < length;) {
+        total += font_glyph(*f, next_character(text, length, i)).advance;
     }
     width = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
     height = font_line_height(*f);

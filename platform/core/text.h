@@ -31,11 +31,15 @@ bool surface_release_dc(Surface* surface, DeviceContext* context);
 COLORREF dc_set_text_color(DeviceContext* context, COLORREF color);
 COLORREF dc_set_background_color(DeviceContext* context, COLORREF color);
 int dc_set_background_mode(DeviceContext* context, int mode);
-// Draws `length` characters of `text` (8-bit, Latin-1) with the top-left corner of the
-// text at (x, y), clipped to the surface.
+// Text is UTF-8: a well-formed sequence is one character, any other byte a Latin-1
+// character of its own (so Latin-1 text reads as before); a character past U+00FF, which
+// the font does not have, is drawn as '?'.
+
+// Draws the `length` bytes of `text` with the top-left corner of the text at (x, y),
+// clipped to the surface.
 bool dc_text_out(DeviceContext* context, int x, int y, const char* text, int length);
 
-// Width and height in pixels of `length` characters of `text`; false for a null text or
+// Width and height in pixels of the `length` bytes of `text`; false for a null text or
 // when the font cannot be loaded.
 bool text_extent(const char* text, int length, int& width, int& height);
 
