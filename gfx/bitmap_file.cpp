@@ -14,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 #include <reef/gfx/gfx.h>
 
 #include "platform/core/diagnostics.h"
 #include "platform/core/fault.h"
+#include "platform/core/file_reasons.h"
 
 BITMAP_FILE_TAG bitmap8bit = {};
 BITMAP_FILE_TAG bitmap16bit = {};
@@ -237,7 +239,8 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
         return 0;
     }
     if (!file.size(file_size)) {
-        platform::diagnose("Load_Bitmap_File", "%s: not a regular file", filename);
+        const std::string unreadable = platform::file_unreadable(filename);
+        platform::diagnose("Load_Bitmap_File", "%s: %s", filename, unreadable.empty() ? "not a regular file" : unreadable.c_str());
         return 0;
     }
 

@@ -13,7 +13,8 @@
 /// DInput_Init_Mouse() and DInput_Init_Joystick(); then the reads, typically once a
 /// frame; then the releases; DInput_Shutdown() last. The main window must exist first
 /// (`main_instance` and `main_window_handle`, set by the shell before Game_Init()).
-/// Results are 1 for success and 0 for failure; nothing is logged.
+/// Results are 1 for success and 0 for failure; a failure does nothing else (the reads
+/// keep or clear their record as each says) and keeps its reason for Reef_Get_Error().
 /// @code
 /// DInput_Init();
 /// DInput_Init_Keyboard();
@@ -91,9 +92,12 @@ extern char joyname[80];
 
 /// Creates the input service into #lpdi, releasing one made by an earlier call.
 /// Needs the main window (`main_instance`); call before the device openers.
-/// @return 1, or 0 when the service cannot be made.
+/// @return 1, or 0 when the service cannot be made, or when there is no main window
+///         (`main_instance` null: an earlier service then stays).
 int DInput_Init();
-/// Releases the input service and sets #lpdi to null. Release the devices first.
+/// Releases the input service and sets #lpdi to null. Devices still open go with it
+/// (#lpdikey, #lpdimouse and #lpdijoy become null), so nothing reads on after it: a
+/// later read fails as one before the device was opened. Harmless when nothing is open.
 void DInput_Shutdown();
 /// Opens the keyboard into #lpdikey (releasing one opened before), binds it to
 /// `main_window_handle` and acquires it. Needs DInput_Init().
@@ -108,18 +112,21 @@ int DInput_Init_Mouse();
 /// x and y axes and their dead zone, acquires it and sets #joystick_found. A controller
 /// that refuses the ranges or the dead zone is still used. Needs DInput_Init().
 /// @param min_x The value the x axis reads at its left end.
-/// @param max_x The value it reads at its right end (below `min_x` reverses the axis).
+/// @param max_x The value it reads at its right end (below `min_x` reverses the axis;
+///        equal to it, refused).
 /// @param min_y The value the y axis reads at its top end.
-/// @param max_y The value it reads at its bottom end.
+/// @param max_y The value it reads at its bottom end (equal to `min_y`, refused).
 /// @param dead_zone The part of each axis around its centre that reads as the centre, in
-///        percent of the axis (0..100; other values leave the controller's own).
-/// @return 1, or 0 when no controller is attached or a step fails.
+///        percent of the axis, 0 to 100.
+/// @return 1, or 0 when no controller is attached or a step fails; also 0 for a range
+///         whose ends are equal or a dead zone outside 0 to 100, refused before the
+///         controller is looked at (nothing changes, #joyname included).
 int DInput_Init_Joystick(int min_x, int max_x, int min_y, int max_y, int dead_zone);
 /// The enumeration callback of DInput_Init_Joystick(): keeps the reported controller's
 /// identifier and its name (in #joyname), and stops at the first controller.
-/// @param lpddi The reported controller; null reports nothing.
+/// @param lpddi The reported controller; null is refused (nothing is kept).
 /// @param guid_ptr Where the identifier (a ::GUID) is copied; null: not copied.
-/// @return Always #DIENUM_STOP.
+/// @return Always #DIENUM_STOP, the failure of a null `lpddi` included.
 int DInput_Enum_Joysticks(const DIDEVICEINSTANCEA* lpddi, void* guid_ptr);
 /// Copies the keyboard's state into #keyboard_state. Call once a frame.
 /// @return 1; 0 when the read fails (#keyboard_state keeps what it held) or the
@@ -142,19 +149,6 @@ void DInput_Release_Mouse();
 void DInput_Release_Joystick();
 
 // ============================================================================
-// Virtual-key codes (for Shell_Key_Held)
-// ============================================================================
-
-// Shell_Key_Held(code) asks whether a key is held right now (or was tapped since the
-// previous ask for that code), without the input service or a keyboard device; letters
-// and digits are their capital ASCII codes.
-constexpr int VK_RETURN = 13;  ///< Enter, for Shell_Key_Held().
-constexpr int VK_ESCAPE = 27;  ///< Escape, for Shell_Key_Held().
-constexpr int VK_SPACE = 32;   ///< Space bar, for Shell_Key_Held().
-constexpr int VK_PRIOR = 33;   ///< Page Up, for Shell_Key_Held().
-constexpr int VK_NEXT = 34;    ///< Page Down, for Shell_Key_Held().
-
-// ============================================================================
 // Keyboard scan codes: indices into keyboard_state (PC set 1, extended keys + 0x80)
 // ============================================================================
 
@@ -172,6 +166,47 @@ constexpr int VK_NEXT = 34;    ///< Page Down, for Shell_Key_Held().
 REEF_KEYS(REEF_DIK_CONSTANT, REEF_NO_DIK_CONSTANT)
 #undef REEF_DIK_CONSTANT
 #undef REEF_NO_DIK_CONSTANT
+/// @}
+
+// ============================================================================
+// Virtual-key codes (for Shell_Key_Held)
+// ============================================================================
+
+/// @cond
+// The virtual key of each key of the list, by its scan code, for the VK_ constants.
+namespace reef_key_list {
+struct Codes {
+    int scan_code;
+    int virtual_key;
+};
+#define REEF_KEY_CODES(name, scan_code, usb_usage, virtual_key, script_name, description) {scan_code, virtual_key},
+#define REEF_NO_KEY_CODES(scan_code, usb_usage, virtual_key, script_name, description)
+constexpr Codes codes[] = {REEF_KEYS(REEF_KEY_CODES, REEF_NO_KEY_CODES)};
+#undef REEF_KEY_CODES
+#undef REEF_NO_KEY_CODES
+constexpr int virtual_key_of(int scan_code)
+{
+    for (const Codes& key : codes) {
+        if (key.scan_code == scan_code) {
+            return key.virtual_key;
+        }
+    }
+    return 0;
+}
+} // namespace reef_key_list
+/// @endcond
+
+/// @name Virtual-key codes
+/// What Shell_Key_Held() asks about: `Shell_Key_Held(VK_LEFT)`. A code stands for every
+/// key that has it (#VK_SHIFT is either Shift); letters and digits are their capital
+/// ASCII codes (#VK_A is 'A'). They come from the key list, <reef/platform/key_list.h>.
+/// @{
+
+/// Declares `VK_<name>` as the virtual key of the key `DIK_<key>`, with its description.
+#define REEF_VK_CONSTANT(name, key, description) \
+    constexpr int VK_##name = reef_key_list::virtual_key_of(DIK_##key); description
+REEF_VIRTUAL_KEYS(REEF_VK_CONSTANT)
+#undef REEF_VK_CONSTANT
 /// @}
 
 /// @}

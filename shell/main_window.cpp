@@ -3,6 +3,7 @@
 // from the frame loop so tools and tests can open the window without providing hooks.
 #include <reef/shell/shell.h>
 
+#include "platform/core/diagnostics.h"
 #include "platform/core/window.h"
 
 namespace {
@@ -13,6 +14,11 @@ constexpr const char* class_name = "WINCLASS1";
 
 int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_t lparam)
 {
+    // A message for no window would still end the program (a destroy message quits).
+    if (hwnd == nullptr) {
+        platform::diagnose("WindowProc", "no window (null)");
+        return 0;
+    }
     switch (msg) {
     case platform::MSG_CREATE:
         return 0;
@@ -31,6 +37,10 @@ int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_
 
 platform::Window* shell_open_main_window(const char* title)
 {
+    if (title == nullptr) {
+        platform::diagnose("shell_open_main_window", "no title (null)");
+        return nullptr;
+    }
     main_instance = platform::instance();
     // A second registration is refused; the class from the first one serves, so a tool
     // or test may open its window more than once. Without the class the window fails.

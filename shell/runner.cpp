@@ -16,6 +16,7 @@
 #include <reef/shell/version.h>
 
 #include "platform/core/audio_capture.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/input.h"
 #include "platform/core/platform.h"
 #include "platform/core/png_writer.h"
@@ -47,6 +48,7 @@ struct Run {
     std::string settings_file;  // empty: settings are neither read nor written
     DisplaySettings saved;      // what the settings file holds
     bool told_unsaved = false;
+    bool running = false;  // the program's loop is on
     bool shot_missing = false;  // a screenshot asked for was not written
 };
 Run run;
@@ -167,6 +169,26 @@ int bad_option(const ShellProgram& program, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n(try %s --help)\n", program.name, message.c_str(), program.name);
     return 2;
+}
+
+// Why shell_run cannot take what it was given, or null.
+const char* refusal(int argc, char** argv, const ShellProgram& program)
+{
+    if (run.running) {
+        return "already running (called from the program)";
+    }
+    if (program.name == nullptr || *program.name == '\0') {
+        return "no program name (ShellProgram::name)";
+    }
+    if (argc < 0 || (argc > 0 && argv == nullptr)) {
+        return "no arguments (argv is null or argc negative)";
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) {
+            return "an argument is null";
+        }
+    }
+    return nullptr;
 }
 
 // Reads the command line into `options`; returns -1 to go on, else the exit status.
@@ -321,7 +343,11 @@ void close_session(Run& session)
 
 bool shell_trace_latest(std::FILE* out)
 {
-    if (run.program == nullptr || run.program->trace == nullptr || run.last_pass == 0 || out == nullptr) {
+    if (out == nullptr || run.program == nullptr || run.program->trace == nullptr || run.last_pass == 0) {
+        platform::diagnose("shell_trace_latest", "%s",
+                           out == nullptr ? "no file (null)"
+                           : run.program == nullptr || run.program->trace == nullptr ? "the program keeps no trace"
+                                                                                     : "no pass has run yet");
         return false;
     }
     run.program->trace(out, run.last_pass);
@@ -330,6 +356,13 @@ bool shell_trace_latest(std::FILE* out)
 
 int shell_run(int argc, char** argv, const ShellProgram& program)
 {
+    // Told whatever REEF_DEBUG says, as the runner's other refusals are; checked before
+    // the run in progress, if any, is touched.
+    const char* const refused = refusal(argc, argv, program);
+    if (refused != nullptr) {
+        platform::announce("shell_run", "%s", refused);
+        return 2;
+    }
     run = Run{};
     run.program = &program;
     RunOptions& options = run.options;
@@ -392,7 +425,9 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     keep_settings(display);
     shell_window_title = program.title != nullptr ? program.title : program.name;
     shell_observer = ShellObserver{before_pass, after_pass};
+    run.running = true;
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
+    run.running = false;
     shell_observer = ShellObserver{nullptr, nullptr};
     name_shots_not_reached(run, program.name);
     run.program = nullptr;

@@ -77,8 +77,9 @@ struct ShellProgram {
 
 /// Writes the program's trace line for the latest pass (what `--trace` writes) to
 /// `out`, on any backend. The browser page reads the game's state through it.
-/// @param out Where the line goes.
-/// @return False when the program keeps no trace or no pass has run yet.
+/// @param out Where the line goes; null is refused.
+/// @return False, with nothing written, when `out` is null, the program keeps no trace
+///         or no pass has run yet.
 bool shell_trace_latest(std::FILE* out);
 
 /// Reads the command line, starts the platform and runs the program through WinMain()
@@ -92,7 +93,10 @@ bool shell_trace_latest(std::FILE* out);
 /// written, or a key script with a bad line (2, after a message on stderr naming the
 /// file and line; the whole script is read before Game_Init() runs), when
 /// ShellProgram::start returns non-zero (its value), and when the backend cannot start
-/// (1, after "NAME: no display could be opened (try --headless)" on stderr).
+/// (1, after "NAME: no display could be opened (try --headless)" on stderr). It refuses
+/// what it cannot run with 2 and a line on stderr, before anything else: a program
+/// without a name (ShellProgram::name null or ""), a null `argv` or argument or a
+/// negative `argc`, and a call while a run is on (from the program's own hooks).
 /// @param argc The argument count `main` received.
 /// @param argv The arguments `main` received; argv[0] is skipped.
 /// @param program The program's record; it must outlive the call.

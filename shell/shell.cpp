@@ -2,9 +2,9 @@
 // pass, never waiting.
 #include <reef/shell/shell.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/core/diagnostics.h"
 #include "platform/core/platform.h"
 #include "platform/core/window.h"
 
@@ -28,6 +28,9 @@ bool program_has_hooks()
 #endif
 }
 
+// A WinMain called from a hook would run the program again inside itself.
+bool running = false;
+
 } // namespace
 
 const char* shell_window_title = "Reef";
@@ -40,7 +43,19 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     (void)ncmdshow;
 
     if (!program_has_hooks()) {
-        std::fprintf(stderr, "WinMain: the program defines no Game_Init, Game_Main and Game_Shutdown\n");
+        platform::announce("WinMain", "the program defines no Game_Init, Game_Main and Game_Shutdown");
+        return 1;
+    }
+    if (hinstance != platform::instance()) {
+        platform::diagnose("WinMain", "not the process instance (pass platform::instance())");
+        return 1;
+    }
+    if (running) {
+        platform::diagnose("WinMain", "already running (called from a hook)");
+        return 1;
+    }
+    if (shell_window_title == nullptr) {
+        platform::diagnose("WinMain", "no window title (shell_window_title is null)");
         return 1;
     }
     if (shell_open_main_window(shell_window_title) == nullptr) {
@@ -49,6 +64,7 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
         return std::strcmp(platform::platform_backend_name(), platform::no_backend_name) == 0 ? 1 : 0;
     }
     main_instance = hinstance;
+    running = true;
 
     Game_Init(nullptr, 0);
 
@@ -71,5 +87,6 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     }
 
     Game_Shutdown(nullptr, 0);
+    running = false;
     return static_cast<int>(msg.wparam);
 }

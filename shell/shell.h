@@ -71,7 +71,10 @@ int Game_Shutdown(void* parms, int num_parms);
 ///         Shell_Quit(); 0 when #shell_observer ends the loop). When the window
 ///         cannot be made no hook is called, and the result is 1 when that is because no
 ///         platform backend could start (no display and no `REEF_PLATFORM=headless`; a
-///         line on stderr says so), else 0.
+///         line on stderr says so), else 0. It is 1, with no hook called, also when the
+///         program defines no hooks, `hinstance` is not `platform::instance()`,
+///         #shell_window_title is null, or WinMain() is already running (called from a
+///         hook).
 int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char* lpcmdline, int ncmdshow);
 
 /// The main window's procedure: creation and painting need nothing (the picture comes
@@ -79,11 +82,12 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
 /// exit status it carries in `wparam` (0 when the window was closed, the status given to
 /// Shell_Quit()), and every other message gets the default handling (a close request,
 /// such as the window's close button, becomes `platform::MSG_DESTROY`).
-/// @param hwnd The window the message is for.
+/// @param hwnd The window the message is for; null is refused (nothing is done).
 /// @param msg The message code (`platform::MSG_...`).
 /// @param wparam The message's first value.
 /// @param lparam The message's second value.
-/// @return 0 for the messages handled here, else the default handling's result.
+/// @return 0 for the messages handled here and for a null `hwnd`, else the default
+///         handling's result.
 int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_t lparam);
 
 /// Opens the program's main window: 640 × 480 at the desktop's origin, titled `title`,
@@ -91,14 +95,14 @@ int32_t WindowProc(platform::Window* hwnd, uint32_t msg, uint32_t wparam, int32_
 /// process instance in `main_instance`. WinMain() calls it; tools and tests that use the
 /// libraries without a frame loop call it themselves before DDraw_Init(). It may be
 /// called again: each call opens another window and publishes it.
-/// @param title The window's title.
-/// @return The new window, or null when it cannot be made (`main_window_handle` is then
-///         left as it was).
+/// @param title The window's title; null is refused.
+/// @return The new window, or null when it cannot be made or `title` is null
+///         (`main_window_handle` is then left as it was).
 platform::Window* shell_open_main_window(const char* title);
 
-/// Title of the window WinMain() opens ("Reef" unless set). A program sets its own name
-/// here before WinMain(); shell_run() sets it from ShellProgram::title or
-/// ShellProgram::name.
+/// Title of the window WinMain() opens ("Reef" unless set; WinMain() refuses null). A
+/// program sets its own name here before WinMain(); shell_run() sets it from
+/// ShellProgram::title or ShellProgram::name.
 extern const char* shell_window_title;
 
 /// Hooks that let a tool follow the frame loop (a scripted or recorded session).
@@ -127,7 +131,8 @@ extern ShellObserver shell_observer;
 /// destroy message, and Game_Main() still runs in that pass; the pass after ends the
 /// loop, Game_Shutdown() runs, and WinMain() returns `status`. From Game_Init() it gives
 /// up before the program has really started (Game_Main() must cope with what failed).
-/// @param status The exit status to end with: 0 for a normal quit.
+/// @param status The exit status to end with: 0 for a normal quit. Any value is taken;
+///        as with `exit`, the system passes on its low 8 bits (-1 ends with 255).
 void Shell_Quit(int status);
 
 /// Whether a key is held, or was pressed since the previous call for the same code, so
@@ -136,23 +141,26 @@ void Shell_Quit(int status);
 /// controller's D-pad and left stick answer as the arrows, its Back button as Escape, and
 /// its A or Start button as whichever of Space and Enter is asked for first after the
 /// press.
-/// @param virtual_key A virtual-key code: `VK_ESCAPE`, `VK_RETURN`, `VK_SPACE`,
-///        `VK_PRIOR`, `VK_NEXT` (input/input.h), 'A'–'Z', '0'–'9', 37–40 the arrows (left,
-///        up, right, down), 16/17/18 either Shift/Ctrl/Alt, 112–123 F1–F12.
+/// @param virtual_key A virtual-key code, one of the `VK_` constants of
+///        <reef/input/input.h>: `VK_ESCAPE`, `VK_RETURN`, `VK_SPACE`, the arrows
+///        `VK_LEFT`, `VK_UP`, `VK_RIGHT`, `VK_DOWN`, `VK_SHIFT`, `VK_CONTROL` and
+///        `VK_MENU` (either Shift, Ctrl, Alt), `VK_A`–`VK_Z`, `VK_0`–`VK_9`,
+///        `VK_F1`–`VK_F12` and the rest.
 /// @return 1 while such a key is held or when one was pressed since the previous call
-///         for this code, else 0 (also for a code outside 1–255).
+///         for this code, else 0; also 0, a failure, for a code outside 1–255 or one no
+///         key has (such as 'a': letters are capitals).
 int Shell_Key_Held(int virtual_key);
 
 /// Shows or hides the mouse pointer over the program's windows; a full-screen game
 /// usually hides it in Game_Init().
-/// @param show Nonzero shows it, 0 hides it.
+/// @param show Nonzero shows it, 0 hides it (any value is taken).
 void Shell_Show_Cursor(int show);
 
 /// The folder the program's executable lies in, ending in '/' ("/usr/games/"): the place
 /// to look for data that was built or installed with the program, whatever folder it was
 /// started from, as `std::string(Shell_Base_Path()) + "data"`.
-/// @return The folder, found once and kept for the program's life; null when the system
-///         does not tell (a browser page has no such folder).
+/// @return The folder, found once and kept for the program's life; null, a failure, when
+///         the system does not tell (a browser page has no such folder).
 const char* Shell_Base_Path();
 
 /// The platform backend the program runs on, starting it first when none runs.

@@ -275,7 +275,7 @@ TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)
         EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(bad)) << bad;
         EXPECT_EQ(0, DMusic_Play(bad)) << bad;
         EXPECT_EQ(0, DMusic_Stop(bad)) << bad;
-        EXPECT_EQ(1, DMusic_Delete_MIDI(bad)) << bad;
+        EXPECT_EQ(0, DMusic_Delete_MIDI(bad)) << bad;
     }
     EXPECT_EQ(id, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(id));
@@ -342,6 +342,45 @@ TEST_F(MusicTest, OnlyWholeStandardMidiFilesLoad)
     Bytes huge = file_of(reef_testing::midi_header(0, 1, 96), track);
     huge.resize(platform::music_max_file_bytes + 1);
     EXPECT_EQ(-1, load("huge.mid", huge));
+}
+
+// A song of the file size `size`: a note, then a text event that fills the rest.
+Bytes song_of_size(size_t size)
+{
+    Bytes events = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
+    const size_t around_text = 14 + 8 + events.size() + 3 + 4;  // header, track header, note, meta, end
+    size_t text = size - around_text - 4;
+    Bytes length;
+    reef_testing::put_number(length, static_cast<uint32_t>(text));
+    text = size - around_text - length.size();
+    length.clear();
+    reef_testing::put_number(length, static_cast<uint32_t>(text));
+    reef_testing::append(events, {0x00, 0xFF, 0x01});
+    reef_testing::append(events, length);
+    events.resize(events.size() + text, 'x');
+    reef_testing::append(events, {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = reef_testing::midi_header(0, 1, 96);
+    reef_testing::put_code(file, "MTrk");
+    reef_testing::put_be(file, static_cast<uint32_t>(events.size()), 4);
+    reef_testing::append(file, events);
+    return file;
+}
+
+// 4 MB is the most a song file holds: a song of that size loads and plays, a byte more
+// is named as too large, as every reader names a file larger than it takes.
+TEST_F(MusicTest, TheLargestSongLoadsAndOneByteMoreIsTooLarge)
+{
+    const Bytes largest = song_of_size(platform::music_max_file_bytes);
+    ASSERT_EQ(platform::music_max_file_bytes, largest.size());
+    const int id = load("largest.mid", largest);
+    ASSERT_EQ(0, id);
+    EXPECT_EQ(1, DMusic_Play(id));
+
+    Bytes larger = song_of_size(platform::music_max_file_bytes + 1);
+    ASSERT_EQ(platform::music_max_file_bytes + 1, larger.size());
+    EXPECT_EQ(-1, load("larger.mid", larger));
+    EXPECT_STREQ("DMusic_Load_MIDI: larger.mid: File too large (more than 4 MB)", Reef_Get_Error());
+    EXPECT_EQ(SONG_EMPTY, dm_midi[1].state);
 }
 
 TEST_F(MusicTest, NamesAreLookedUpInTheWorkingDirectoryOfTheLoad)

@@ -369,7 +369,7 @@ TEST_F(Shell, KeyHeldSeesAHoldWhileItLastsAndATapOnce)
     EXPECT_EQ(0, Shell_Key_Held(VK_SPACE));
 
     platform::headless::press_key(DIK_RIGHT);
-    EXPECT_EQ(1, Shell_Key_Held(39));
+    EXPECT_EQ(1, Shell_Key_Held(VK_RIGHT));
     for (int code : {0, -39, 256, 39 + 256}) {
         EXPECT_EQ(0, Shell_Key_Held(code)) << code;
     }
@@ -600,6 +600,55 @@ TEST_F(Shell, ARecordingReplaysWhatTheSessionSaw)
     }
     EXPECT_EQ(live, run_session(replay, nullptr));
     std::remove("session.keys");
+}
+
+// A program's hooks cannot start the program again: WinMain and shell_run called from
+// them refuse and say why, the run they were called from goes on to its end, and the
+// next run starts as the first did.
+TEST_F(Shell, ARunCannotStartInsideItself)
+{
+    static int inner_winmain = -1;
+    static int inner_run = -1;
+    static std::string inner_reasons;
+    char name[] = "outer";
+    char headless[] = "--headless";
+    char frames[] = "--frames";
+    char three[] = "3";
+    char* argv[] = {name, headless, frames, three, nullptr};
+    ShellProgram program{};
+    program.name = "outer";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        reset_hooks();
+        inner_winmain = -1;
+        inner_run = -1;
+        inner_reasons.clear();
+        on_init = [] {
+            inner_winmain = WinMain(platform::instance(), nullptr, nullptr, 0);
+            inner_reasons = Reef_Get_Error();
+        };
+        on_main = [](int pass) {
+            if (pass == 1) {
+                char inner_name[] = "inner";
+                char* inner_argv[] = {inner_name, nullptr};
+                ShellProgram inner{};
+                inner.name = "inner";
+                inner_run = shell_run(1, inner_argv, inner);
+                inner_reasons += std::string("|") + Reef_Get_Error();
+            }
+        };
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(0, shell_run(4, argv, program));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(1, inner_winmain);
+        EXPECT_EQ(2, inner_run);
+        EXPECT_EQ("WinMain: already running (called from a hook)|shell_run: already running (called from the program)",
+                  inner_reasons);
+        EXPECT_NE(std::string::npos, said.find("shell_run: already running (called from the program)\n")) << said;
+        EXPECT_EQ(1, count("init"));
+        EXPECT_EQ(3, count("main"));
+        EXPECT_EQ(1, count("shutdown"));
+    }
 }
 
 } // namespace

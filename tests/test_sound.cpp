@@ -332,6 +332,21 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
     EXPECT_EQ(-1, DSound_Load_WAV(".", all_controls));
 }
 
+// 16 MB of samples is the most a sound holds: that loads whole, and a byte more is
+// named as too large, as every reader names a file larger than it takes.
+TEST_F(SoundTest, TheLargestSoundLoadsAndOneByteMoreIsTooLarge)
+{
+    const uint32_t most = platform::sound_max_buffer_bytes;
+    const int id = load("largest.wav", wave_file(Bytes(most, 200)));
+    ASSERT_EQ(0, id);
+    EXPECT_EQ(static_cast<int>(most), sound_fx[id].size);
+    EXPECT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+
+    EXPECT_EQ(-1, load("larger.wav", wave_file(Bytes(most + 1, 200))));
+    EXPECT_STREQ("DSound_Load_WAV: larger.wav: File too large (more than 16 MB of samples)", Reef_Get_Error());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[1].state);
+}
+
 TEST_F(SoundTest, ASoundPlaysOnceAndRestartsFromItsBeginning)
 {
     const int id = load("halves.wav", wave_file(two_halves()));
@@ -632,16 +647,16 @@ TEST_F(SoundTest, AnotherInitStopsAndDropsEverySound)
 TEST_F(SoundTest, IdsOutsideTheTableOrWithoutASoundAreHarmless)
 {
     ASSERT_EQ(0, load("a.wav", wave_file(Bytes(100, 228))));
-    for (const int id : {-1, 64, 256, 1000, -1000, INT_MIN, INT_MAX}) {
-        EXPECT_EQ(1, DSound_Play(id, 0, 0, 0, 0)) << id;
-        EXPECT_EQ(1, DSound_Play(id, DSBPLAY_LOOPING, 0, 0, 0)) << id;
-        EXPECT_EQ(1, DSound_Stop_Sound(id)) << id;
+    for (const int id : {-1, 64, 255, 256, 1000, -1000, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(0, DSound_Play(id, 0, 0, 0, 0)) << id;
+        EXPECT_EQ(0, DSound_Play(id, DSBPLAY_LOOPING, 0, 0, 0)) << id;
+        EXPECT_EQ(0, DSound_Stop_Sound(id)) << id;
         EXPECT_EQ(-1, DSound_Status_Sound(id)) << id;
         EXPECT_EQ(0, DSound_Set_Volume(id, 50)) << id;
         EXPECT_EQ(0, DSound_Set_Freq(id, 11025)) << id;
         EXPECT_EQ(0, DSound_Set_Pan(id, 0)) << id;
         EXPECT_EQ(-1, DSound_Replicate_Sound(id)) << id;
-        EXPECT_EQ(1, DSound_Delete_Sound(id)) << id;
+        EXPECT_EQ(0, DSound_Delete_Sound(id)) << id;
     }
     EXPECT_EQ(0, reef_testing::peak(render(20)));
     EXPECT_EQ(SOUND_READY, sound_fx[0].state);
@@ -681,15 +696,15 @@ int first_init_without_device()
     if (DSound_Init() != 0 || lpds != nullptr) {
         return 2;
     }
-    // Not tried again: later calls only reset the table.
-    if (DSound_Init() != 1 || lpds != nullptr || sound_fx[5].id != 5) {
+    // Not tried again: later calls only reset the table, and say there is no device.
+    if (DSound_Init() != 0 || lpds != nullptr || sound_fx[5].id != 5) {
         return 3;
     }
     if (!reef_testing::write_file("a.wav", wave_file(Bytes(100, 228))) || DSound_Load_WAV("a.wav", all_controls) != -1 ||
         sound_fx[0].state != SOUND_EMPTY) {
         return 4;
     }
-    if (DSound_Play(0, 0, 0, 0, 0) != 1 || DSound_Status_Sound(0) != -1 || DSound_Replicate_Sound(0) != -1) {
+    if (DSound_Play(0, 0, 0, 0, 0) != 0 || DSound_Status_Sound(0) != -1 || DSound_Replicate_Sound(0) != -1) {
         return 5;
     }
     return DSound_Shutdown() == 1 && !platform::mixer_output_is_open() ? 0 : 6;
@@ -717,10 +732,10 @@ int shutdown_then_calls()
         platform::mixer_output_is_open()) {
         return 3;
     }
-    if (DSound_Status_Sound(id) != -1 || DSound_Play(id, 0, 0, 0, 0) != 1 || DSound_Shutdown() != 1) {
+    if (DSound_Status_Sound(id) != -1 || DSound_Play(id, 0, 0, 0, 0) != 0 || DSound_Shutdown() != 1) {
         return 4;
     }
-    return DSound_Init() == 1 && DSound_Load_WAV("a.wav", all_controls) == -1 ? 0 : 5;
+    return DSound_Init() == 0 && DSound_Load_WAV("a.wav", all_controls) == -1 ? 0 : 5;
 }
 
 TEST(SoundDeviceDeathTest, TheFirstInitDecidesAboutTheDevice)

@@ -17,7 +17,8 @@
 /// | script name | the name key scripts (the runner's `--keys`) write the key with, matched in any case |
 /// | description | a documentation comment, which the compiler reads as nothing and the API reference as the constant's description |
 ///
-/// The keys come in scan-code order.
+/// The keys come in scan-code order. REEF_VIRTUAL_KEYS() names each virtual-key code once,
+/// by a key that has it, for the input library's `VK_` constants.
 
 /// Every key, as `KEY(name, scan code, USB usage, virtual key, script name, description)`,
 /// and the key that shares a scan code as `SHARED_KEY(scan code, USB usage, virtual key,
@@ -129,3 +130,75 @@
     KEY(LWIN,        0xDB, 227, 0,   "LWIN",        /**< left logo (Super) key */)                                   \
     KEY(RWIN,        0xDC, 231, 0,   "RWIN",        /**< right logo (Super) key */)                                  \
     KEY(APPS,        0xDD, 101, 0,   "MENU",        /**< the menu key */)
+
+/// Every virtual-key code the keys answer to, once, as `VK(name, key, description)`: the
+/// input library's `VK_<name>` is the virtual key of the key `DIK_<key>` above (the code
+/// is written there alone), and the keys that share a code (both Shifts, both Ctrls, both
+/// Alts, both Enters) are named by the first of them. In code order.
+#define REEF_VIRTUAL_KEYS(VK) \
+    VK(BACK,     BACK,      /**< Backspace */)                                       \
+    VK(TAB,      TAB,       /**< Tab */)                                             \
+    VK(RETURN,   RETURN,    /**< Enter, either: the main block's or the keypad's */) \
+    VK(SHIFT,    LSHIFT,    /**< Shift, either */)                                   \
+    VK(CONTROL,  LCONTROL,  /**< Ctrl, either */)                                    \
+    VK(MENU,     LMENU,     /**< Alt, either */)                                     \
+    VK(ESCAPE,   ESCAPE,    /**< Escape */)                                          \
+    VK(SPACE,    SPACE,     /**< Space bar */)                                       \
+    VK(PRIOR,    PRIOR,     /**< Page Up */)                                         \
+    VK(NEXT,     NEXT,      /**< Page Down */)                                       \
+    VK(END,      END,       /**< End */)                                             \
+    VK(HOME,     HOME,      /**< Home */)                                            \
+    VK(LEFT,     LEFT,      /**< Left arrow */)                                      \
+    VK(UP,       UP,        /**< Up arrow */)                                        \
+    VK(RIGHT,    RIGHT,     /**< Right arrow */)                                     \
+    VK(DOWN,     DOWN,      /**< Down arrow */)                                      \
+    VK(INSERT,   INSERT,    /**< Insert */)                                          \
+    VK(DELETE,   DELETE,    /**< Delete */)                                          \
+    VK(0,        0,         /**< 0 on the main block ('0') */)                       \
+    VK(1,        1,         /**< 1 on the main block ('1') */)                       \
+    VK(2,        2,         /**< 2 on the main block ('2') */)                       \
+    VK(3,        3,         /**< 3 on the main block ('3') */)                       \
+    VK(4,        4,         /**< 4 on the main block ('4') */)                       \
+    VK(5,        5,         /**< 5 on the main block ('5') */)                       \
+    VK(6,        6,         /**< 6 on the main block ('6') */)                       \
+    VK(7,        7,         /**< 7 on the main block ('7') */)                       \
+    VK(8,        8,         /**< 8 on the main block ('8') */)                       \
+    VK(9,        9,         /**< 9 on the main block ('9') */)                       \
+    VK(A,        A,         /**< A ('A') */)                                         \
+    VK(B,        B,         /**< B ('B') */)                                         \
+    VK(C,        C,         /**< C ('C') */)                                         \
+    VK(D,        D,         /**< D ('D') */)                                         \
+    VK(E,        E,         /**< E ('E') */)                                         \
+    VK(F,        F,         /**< F ('F') */)                                         \
+    VK(G,        G,         /**< G ('G') */)                                         \
+    VK(H,        H,         /**< H ('H') */)                                         \
+    VK(I,        I,         /**< I ('I') */)                                         \
+    VK(J,        J,         /**< J ('J') */)                                         \
+    VK(K,        K,         /**< K ('K') */)                                         \
+    VK(L,        L,         /**< L ('L') */)                                         \
+    VK(M,        M,         /**< M ('M') */)                                         \
+    VK(N,        N,         /**< N ('N') */)                                         \
+    VK(O,        O,         /**< O ('O') */)                                         \
+    VK(P,        P,         /**< P ('P') */)                                         \
+    VK(Q,        Q,         /**< Q ('Q') */)                                         \
+    VK(R,        R,         /**< R ('R') */)                                         \
+    VK(S,        S,         /**< S ('S') */)                                         \
+    VK(T,        T,         /**< T ('T') */)                                         \
+    VK(U,        U,         /**< U ('U') */)                                         \
+    VK(V,        V,         /**< V ('V') */)                                         \
+    VK(W,        W,         /**< W ('W') */)                                         \
+    VK(X,        X,         /**< X ('X') */)                                         \
+    VK(Y,        Y,         /**< Y ('Y') */)                                         \
+    VK(Z,        Z,         /**< Z ('Z') */)                                         \
+    VK(F1,       F1,        /**< F1 */)                                              \
+    VK(F2,       F2,        /**< F2 */)                                              \
+    VK(F3,       F3,        /**< F3 */)                                              \
+    VK(F4,       F4,        /**< F4 */)                                              \
+    VK(F5,       F5,        /**< F5 */)                                              \
+    VK(F6,       F6,        /**< F6 */)                                              \
+    VK(F7,       F7,        /**< F7 */)                                              \
+    VK(F8,       F8,        /**< F8 */)                                              \
+    VK(F9,       F9,        /**< F9 */)                                              \
+    VK(F10,      F10,       /**< F10 */)                                             \
+    VK(F11,      F11,       /**< F11 */)                                             \
+    VK(F12,      F12,       /**< F12 */)

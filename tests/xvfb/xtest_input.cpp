@@ -142,7 +142,7 @@ TEST_F(SdlInput, AltEnterSwitchesTheWindowAndNeitherKeyReachesTheProgram)
     EXPECT_EQ(0, key_after_read(DIK_RETURN));
     EXPECT_EQ(0, key_after_read(DIK_LMENU));
     EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
-    EXPECT_FALSE(platform::virtual_key_held(18));
+    EXPECT_FALSE(platform::virtual_key_held(VK_MENU));
 
     // Let go, each key is the program's again.
     ASSERT_TRUE(xdotool("keyup Return keyup Alt_L"));
@@ -171,7 +171,7 @@ TEST_F(SdlInput, AKeyHeldWhenFocusGoesElsewhereCountsAsReleased)
     XMapWindow(x.display, other);
     EXPECT_TRUE(xtest::focus(x.display, other, pump));
     EXPECT_TRUE(pump_until([] { return key_after_read(DIK_LEFT) == 0; }));
-    EXPECT_FALSE(platform::virtual_key_held(37));
+    EXPECT_FALSE(platform::virtual_key_held(VK_LEFT));
 
     EXPECT_TRUE(xdotool("keyup Left"));
     XDestroyWindow(x.display, other);
