@@ -1,6 +1,10 @@
 // Fields and codes appended to, or patched into, the bytes of a file.
 #include "writers/bytes.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace writers {
 
 void put_le(Bytes& out, uint32_t value, int count)
@@ -32,6 +36,23 @@ void set_le(Bytes& bytes, size_t at, uint32_t value, int count)
     for (int i = 0; i < count; ++i) {
         bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
     }
+}
+
+std::string temporary_file(const Bytes& bytes)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/reef-XXXXXX";
+    const int descriptor = mkstemp(&path[0]);
+    if (descriptor < 0) {
+        return "";
+    }
+    const bool written = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool closed = close(descriptor) == 0;
+    if (!written || !closed) {
+        std::remove(path.c_str());
+        return "";
+    }
+    return path;
 }
 
 } // namespace writers

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace writers {
@@ -20,5 +21,10 @@ void append(Bytes& out, const Bytes& more);
 // Overwrites `count` bytes at `at` with `value`, lowest first: a field made to lie
 // after the file was built.
 void set_le(Bytes& bytes, size_t at, uint32_t value, int count);
+
+// Writes `bytes` into a new file of the temporary folder ($TMPDIR, else /tmp), for the
+// loaders that read files; returns its path, or "" when it cannot be written. The
+// caller removes it.
+std::string temporary_file(const Bytes& bytes);
 
 } // namespace writers
