@@ -275,13 +275,34 @@ std::vector<std::string> names(const std::vector<Item>& items)
     return out;
 }
 
+// One line a preset and an instrument: its zones by what they name ("*" for the global
+// zone), and how many modulators they hold.
+std::vector<std::string> described(const Contents& read)
+{
+    std::vector<std::string> lines;
+    const auto line = [&lines](const std::string& head, const std::vector<std::string>& zones, size_t modulators) {
+        std::string text = head + ":";
+        for (const std::string& zone : zones) {
+            text += " " + (zone.empty() ? std::string("*") : zone);
+        }
+        lines.push_back(text + (modulators > 0 ? " +" + std::to_string(modulators) : ""));
+    };
+    for (const trim_soundfont::Preset& preset : read.presets) {
+        line(preset.name + " " + std::to_string(preset.bank) + "/" + std::to_string(preset.program),
+             preset.instruments, preset.modulators);
+    }
+    for (const trim_soundfont::Instrument& instrument : read.instruments) {
+        line(instrument.name, instrument.samples, instrument.modulators);
+    }
+    return lines;
+}
+
 // --- What stays ------------------------------------------------------------------------
 
 struct TrimCase {
     const char* what;
     std::vector<NoteUse> notes;
-    std::vector<std::string> presets;
-    std::vector<std::string> instruments;
+    std::vector<std::string> kept;  // the presets and instruments, described()
     std::vector<std::string> samples;
 };
 
@@ -289,17 +310,24 @@ TEST(TrimSoundfont, KeepsWhatTheNotesReachAndNothingElse)
 {
     const Bytes font = fixture();
     const Contents before = contents(font);
+    ASSERT_EQ(described(before),
+              (std::vector<std::string>{"piano 0/0: * low high +1", "spare 0/1: spare", "stereo 0/127: wide",
+                                        "drums 128/0: kit", "low: * low-soft low-loud +1", "high: high",
+                                        "kit: kick top-key", "wide: left", "spare: unused"}));
     const TrimCase cases[] = {
-        {"a low loud note: one zone of the preset, one of the instrument", {{0, 0, 10, 100}}, {"piano"}, {"low"},
-         {"low-loud"}},
-        {"a soft low and a loud high note", {{0, 0, 10, 20}, {0, 0, 100, 127}}, {"piano"}, {"low", "high"},
-         {"low-soft", "high"}},
-        {"the zones' edges: key 63 soft, key 64", {{0, 0, 63, 63}, {0, 0, 64, 1}}, {"piano"}, {"low", "high"},
-         {"low-soft", "high"}},
-        {"the highest key and velocity on the drum kit", {{128, 0, 127, 127}}, {"drums"}, {"kit"}, {"top-key"}},
-        {"the lowest velocity on the kick's one key", {{128, 0, 35, 1}}, {"drums"}, {"kit"}, {"kick"}},
-        {"program 127, a stereo sample: both halves", {{0, 127, 60, 64}}, {"stereo"}, {"wide"}, {"left", "right"}},
-        {"no notes at all", {}, {}, {}, {}},
+        {"a low loud note: one zone of the preset, one of the instrument, and their global zones",
+         {{0, 0, 10, 100}}, {"piano 0/0: * low +1", "low: * low-loud +1"}, {"low-loud"}},
+        {"a soft low and a loud high note", {{0, 0, 10, 20}, {0, 0, 100, 127}},
+         {"piano 0/0: * low high +1", "low: * low-soft +1", "high: high"}, {"low-soft", "high"}},
+        {"the zones' edges: key 63 soft, key 64", {{0, 0, 63, 63}, {0, 0, 64, 1}},
+         {"piano 0/0: * low high +1", "low: * low-soft +1", "high: high"}, {"low-soft", "high"}},
+        {"the highest key and velocity on the drum kit", {{128, 0, 127, 127}}, {"drums 128/0: kit", "kit: top-key"},
+         {"top-key"}},
+        {"the lowest velocity on the kick's one key", {{128, 0, 35, 1}}, {"drums 128/0: kit", "kit: kick"},
+         {"kick"}},
+        {"program 127, a stereo sample: both halves", {{0, 127, 60, 64}}, {"stereo 0/127: wide", "wide: left"},
+         {"left", "right"}},
+        {"no notes at all", {}, {}, {}},
     };
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,8 +335,7 @@ TEST(TrimSoundfont, KeepsWhatTheNotesReachAndNothingElse)
         std::string error;
         ASSERT_TRUE(trim_soundfont::trim(font, c.notes, out, error)) << error;
         const Contents after = contents(out);
-        EXPECT_EQ(names(after.presets), c.presets);
-        EXPECT_EQ(names(after.instruments), c.instruments);
+        EXPECT_EQ(described(after), c.kept);
         EXPECT_EQ(names(after.samples), c.samples);
         // Whatever stays is as it was: the sample points, their loops.
         for (const trim_soundfont::Sample& kept : after.samples) {

@@ -522,25 +522,23 @@ bool contents_of(const Bytes& soundfont, Contents& contents, std::string& error)
         contents.samples.push_back(sample);
     }
     for (size_t i = 0; i + 1 < h.inst.size(); ++i) {
-        Instrument instrument{name_of(h.inst[i]), {}};
+        Instrument instrument{name_of(h.inst[i]), {}, 0};
         const Range bags = zones(h.inst, inst_bag_at, i);
         for (size_t b = bags.first; b < bags.last; ++b) {
             const Zone zone = zone_at(h.ibag, h.igen, b, gen_sample);
-            if (zone.target >= 0) {
-                instrument.samples.push_back(name_of(h.shdr[static_cast<size_t>(zone.target)]));
-            }
+            instrument.samples.push_back(zone.target >= 0 ? name_of(h.shdr[static_cast<size_t>(zone.target)]) : "");
+            instrument.modulators += zone.mods.last - zone.mods.first;
         }
         contents.instruments.push_back(instrument);
     }
     for (size_t p = 0; p + 1 < h.phdr.size(); ++p) {
         const Bytes& header = h.phdr[p];
-        Preset preset{get16(&header[phdr_bank_at]), get16(&header[phdr_program_at]), name_of(header), {}};
+        Preset preset{get16(&header[phdr_bank_at]), get16(&header[phdr_program_at]), name_of(header), {}, 0};
         const Range bags = zones(h.phdr, phdr_bag_at, p);
         for (size_t b = bags.first; b < bags.last; ++b) {
             const Zone zone = zone_at(h.pbag, h.pgen, b, gen_instrument);
-            if (zone.target >= 0) {
-                preset.instruments.push_back(name_of(h.inst[static_cast<size_t>(zone.target)]));
-            }
+            preset.instruments.push_back(zone.target >= 0 ? name_of(h.inst[static_cast<size_t>(zone.target)]) : "");
+            preset.modulators += zone.mods.last - zone.mods.first;
         }
         contents.presets.push_back(preset);
     }

@@ -39,9 +39,11 @@ struct Sample {
     std::string linked;  // the other half of a stereo pair, or empty
 };
 
+// A zone by what it names; the global zone names nothing ("").
 struct Instrument {
     std::string name;
     std::vector<std::string> samples;  // one a zone, in the zones' order
+    size_t modulators;                 // in all its zones
 };
 
 struct Preset {
@@ -49,6 +51,7 @@ struct Preset {
     int program;
     std::string name;
     std::vector<std::string> instruments;  // one a zone, in the zones' order
+    size_t modulators;
 };
 
 struct Contents {
