@@ -1,5 +1,7 @@
-// Real milliseconds from the browser's monotonic clock; waiting is a sleep that lets
-// the browser run (Asyncify unwinds the program and resumes it from a timer).
+// Real milliseconds from the browser's monotonic clock. Every wait gives the browser its
+// turn: Asyncify unwinds the program and resumes it from a timer or an animation frame.
+// While the page is hidden every wait lasts until it is shown again, so the program
+// pauses where it was instead of crawling on the throttled timers of a hidden tab.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -9,9 +11,11 @@ namespace platform {
 namespace web {
 namespace {
 
+// How long a still screen's pass waits for the next: a refresh of the common 60 Hz.
+constexpr uint32_t resting_pass_ms = 16;
+
 uint32_t offset = 0;  // lets tests move the tick count
 uint32_t yields = 0;  // turns given to the browser
-uint32_t frames = 0;  // animation frames begun
 
 uint32_t now_ms()
 {
@@ -34,33 +38,88 @@ void set_ticks(uint32_t value)
     offset = value - now_ms();
 }
 
+EM_JS(int, page_hidden, (), {
+    return document.hidden ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, wait_until_shown, (), {
+    await new Promise(resolve => {
+        const shown = () => {
+            if (!document.hidden) {
+                document.removeEventListener('visibilitychange', shown);
+                resolve();
+            }
+        };
+        document.addEventListener('visibilitychange', shown);
+        shown();
+    });
+});
+
 EM_ASYNC_JS(void, wait_for_frame, (), {
     await new Promise(resolve => requestAnimationFrame(resolve));
 });
 
-EM_BOOL count_frame(double, void*)
+// A picture on the canvas is shown at the next animation frame; until it begins, the
+// next picture would replace it unseen.
+EM_JS(void, mark_picture_waiting, (), {
+    if (!Module.reefPictureWaiting) {
+        Module.reefPictureWaiting = true;
+        requestAnimationFrame(() => { Module.reefPictureWaiting = false; });
+    }
+});
+
+EM_JS(int, picture_waiting, (), {
+    return Module.reefPictureWaiting ? 1 : 0;
+});
+
+// True when the wait was spent paused behind a hidden page.
+bool paused_while_hidden()
 {
-    ++frames;
-    return EM_TRUE;
+    if (page_hidden() == 0) {
+        return false;
+    }
+    ++yields;
+    wait_until_shown();
+    return true;
 }
 
 } // namespace
 
-uint32_t animation_frames()
+void picture_put()
 {
-    return frames;
+    mark_picture_waiting();
+}
+
+bool picture_shown()
+{
+    return picture_waiting() == 0;
 }
 
 void wait_for_animation_frame()
 {
-    ++yields;
-    wait_for_frame();
+    if (!paused_while_hidden()) {
+        ++yields;
+        wait_for_frame();
+    }
 }
 
 void sleep_ms(uint32_t ms)
 {
-    ++yields;
-    emscripten_sleep(ms);
+    if (!paused_while_hidden()) {
+        ++yields;
+        emscripten_sleep(ms);
+    }
+}
+
+void give_turn()
+{
+    // A picture waiting for its frame paces the loop to the display; a still screen
+    // waits on a timer instead, which asks the browser for no frames at all.
+    if (!picture_shown()) {
+        wait_for_animation_frame();
+    } else {
+        sleep_ms(resting_pass_ms);
+    }
 }
 
 uint32_t turns_given()
@@ -70,11 +129,6 @@ uint32_t turns_given()
 
 void fill_clock_driver(ClockDriver& driver)
 {
-    static bool counting = false;
-    if (!counting) {
-        counting = true;
-        emscripten_request_animation_frame_loop(count_frame, nullptr);
-    }
     driver.ticks = ticks;
     driver.idle = idle;
     driver.set_ticks = set_ticks;
