@@ -2,7 +2,7 @@
 // the test sets (the browser reports no gamepad events: the page reads them), mapped as
 // the desktop maps game controllers; touch through the DevTools protocol's touch
 // emulation: the on-screen arrows and action button, several fingers at once, and a page
-// that neither scrolls, zooms nor selects text while it is played.
+// that neither scrolls nor zooms while it is played.
 'use strict';
 
 const assert = require('node:assert');
@@ -305,13 +305,12 @@ describe('a touch screen', () => {
     await page.close();
   });
 
-  it('neither scrolls, zooms nor selects text while played', async () => {
+  it('neither scrolls nor zooms while played', async () => {
     const {page, problems} = await openTouchPage(touchScreens[0]);
     const touch = await touchSession(page);
     const {canvas} = await controlBoxes(page);
-    const view = () => page.evaluate(() => ({scroll: [window.scrollX, window.scrollY], scale: visualViewport.scale,
-                                               selected: String(window.getSelection())}));
-    // A swipe up the picture, a pinch opening on it, a long press on the sound note.
+    // A swipe up the picture, then a pinch opening on it. (Headless Chromium makes no
+    // text selection of a long press, so the page's refusal of one shows only on a phone.)
     const steps = 8;
     for (let i = 0; i <= steps; ++i) {
       await touch([[1, canvas.x, canvas.bottom - 20 - i * 30]]);
@@ -321,15 +320,9 @@ describe('a touch screen', () => {
       await touch([[2, canvas.x - 10 - i * 20, canvas.y], [3, canvas.x + 10 + i * 20, canvas.y]]);
     }
     await touch([]);
-    const note = await page.evaluate(() => {
-      const r = document.getElementById('sound-note').getBoundingClientRect();
-      return [r.left + 10, (r.top + r.bottom) / 2];
-    });
-    await touch([[4, ...note]]);
-    await new Promise(resolve => setTimeout(resolve, 1200));
-    await touch([]);
     await afterPasses(page, 10);
-    assert.deepStrictEqual(await view(), {scroll: [0, 0], scale: 1, selected: ''});
+    assert.deepStrictEqual(await page.evaluate(() => ({scroll: [window.scrollX, window.scrollY], scale: visualViewport.scale})),
+                           {scroll: [0, 0], scale: 1});
     assert.deepStrictEqual(problems, []);
     await page.close();
   });
