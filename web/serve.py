@@ -7,6 +7,7 @@ Prints the addresses only once the server listens. A port another program holds 
 said so in one line, and the next free port above it is taken (up to 20 tries). The
 WebAssembly files go out as application/wasm, as browsers want them. Ctrl+C stops it.
 """
+import errno
 import functools
 import http.server
 import socket
@@ -29,7 +30,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server(http.server.ThreadingHTTPServer):
-    # Not SO_REUSEADDR: a port somebody else listens on must stay theirs.
+    # Without SO_REUSEADDR, which on some systems lets a second server share a port:
+    # a port another program listens on stays theirs.
     allow_reuse_address = False
 
 
@@ -53,7 +55,7 @@ def main():
             server = Server(("127.0.0.1", port), handler)
             break
         except OSError as error:
-            reason = "is busy" if error.errno == 98 else f"cannot be used ({error.strerror})"
+            reason = "is busy" if error.errno == errno.EADDRINUSE else f"cannot be used ({error.strerror})"
             print(f"web: port {port} {reason}; trying {port + 1}", flush=True)
             port += 1
     if server is None:
