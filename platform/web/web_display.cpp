@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 #include "platform/blit.h"
 #include "platform/internal.h"
 #include "platform/web/web_internal.h"
@@ -101,6 +105,28 @@ EM_JS(void, follow_pixel_ratio, (), {
     follow();
 });
 
+// The C library's memcmp goes a byte at a time in WebAssembly; a still screen compares
+// its whole picture every pass, so rows are compared 64 bytes at a time.
+bool same_bytes(const uint8_t* a, const uint8_t* b, size_t size)
+{
+#ifdef __wasm_simd128__
+    size_t at = 0;
+    for (; at + 64 <= size; at += 64) {
+        const v128_t differ = wasm_v128_or(
+            wasm_v128_or(wasm_v128_xor(wasm_v128_load(a + at), wasm_v128_load(b + at)),
+                         wasm_v128_xor(wasm_v128_load(a + at + 16), wasm_v128_load(b + at + 16))),
+            wasm_v128_or(wasm_v128_xor(wasm_v128_load(a + at + 32), wasm_v128_load(b + at + 32)),
+                         wasm_v128_xor(wasm_v128_load(a + at + 48), wasm_v128_load(b + at + 48))));
+        if (wasm_v128_any_true(differ)) {
+            return false;
+        }
+    }
+    return std::memcmp(a + at, b + at, size - at) == 0;
+#else
+    return std::memcmp(a, b, size) == 0;
+#endif
+}
+
 // True when `frame` is the picture on the canvas; else it becomes that picture. Each
 // row is read once: compared, and copied only when it differs.
 bool already_shown(const Frame& frame)
@@ -123,14 +149,15 @@ bool already_shown(const Frame& frame)
         shown.format_555 = frame.format_555;
         shown.rows.assign(row_bytes * static_cast<size_t>(frame.height), 0);
     }
-    if (frame.bpp == 8 && std::memcmp(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb) != 0) {
+    if (frame.bpp == 8 && !same_bytes(reinterpret_cast<const uint8_t*>(shown.palette_rgb),
+                                      reinterpret_cast<const uint8_t*>(frame.palette_rgb), sizeof shown.palette_rgb)) {
         std::memcpy(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb);
         same = false;
     }
     for (int y = 0; y < frame.height; ++y) {
         uint8_t* kept_row = shown.rows.data() + static_cast<size_t>(y) * row_bytes;
         const uint8_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
-        if (!same_shape || std::memcmp(kept_row, row, row_bytes) != 0) {
+        if (!same_shape || !same_bytes(kept_row, row, row_bytes)) {
             std::memcpy(kept_row, row, row_bytes);
             same = false;
         }
