@@ -2,6 +2,13 @@
 // turn: Asyncify unwinds the program and resumes it from a timer or an animation frame.
 // While the page is hidden every wait lasts until it is shown again, so the program
 // pauses where it was instead of crawling on the throttled timers of a hidden tab.
+//
+// A pass that does not wait by itself is paced by the pump: to the frame that shows the
+// picture it put, or a refresh's time when it put none. Once the screen has stayed still
+// for half a second the loop rests: a pass when something comes in (a key, the mouse, a
+// touch, a gamepad, the window), and otherwise one a second, so a still screen costs the
+// browser next to nothing, and a program that keeps time on one (by the clock) still
+// sees it pass. A program whose still screen must keep pace passes with Wait_Clock.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,11 +18,17 @@ namespace platform {
 namespace web {
 namespace {
 
-// How long a still screen's pass waits for the next: a refresh of the common 60 Hz.
-constexpr uint32_t resting_pass_ms = 16;
+// How long a pass that put no picture waits for the next: a refresh of the common 60 Hz.
+constexpr uint32_t still_pass_ms = 16;
+// Passes without a picture before the loop rests, and how long it then waits at most.
+constexpr uint32_t still_passes_before_rest = 30;
+constexpr uint32_t resting_pass_ms = 1000;
 
-uint32_t offset = 0;  // lets tests move the tick count
-uint32_t yields = 0;  // turns given to the browser
+uint32_t offset = 0;            // lets tests move the tick count
+uint32_t yields = 0;            // turns given to the browser
+uint32_t pictures = 0;          // put on the canvas so far
+uint32_t pictures_at_turn = 0;  // at the pump's previous turn
+uint32_t still_passes = 0;      // passes in a row that put no picture
 
 uint32_t now_ms()
 {
@@ -55,6 +68,25 @@ EM_ASYNC_JS(void, wait_until_shown, (), {
     });
 });
 
+// Waits `ms` milliseconds, or less when Module.reefWake() is called meanwhile.
+EM_ASYNC_JS(void, wait_or_wake, (int ms), {
+    await new Promise(resolve => {
+        const done = () => {
+            clearTimeout(timer);
+            Module.reefWake = null;
+            resolve();
+        };
+        const timer = setTimeout(done, ms);
+        Module.reefWake = done;
+    });
+});
+
+EM_JS(void, wake_js, (), {
+    if (Module.reefWake) {
+        Module.reefWake();
+    }
+});
+
 EM_ASYNC_JS(void, wait_for_frame, (), {
     await new Promise(resolve => requestAnimationFrame(resolve));
 });
@@ -87,6 +119,7 @@ bool paused_while_hidden()
 
 void picture_put()
 {
+    ++pictures;
     mark_picture_waiting();
 }
 
@@ -115,11 +148,23 @@ void give_turn()
 {
     // A picture waiting for its frame paces the loop to the display; a still screen
     // waits on a timer instead, which asks the browser for no frames at all.
+    still_passes = pictures != pictures_at_turn ? 0 : still_passes + 1;
+    pictures_at_turn = pictures;
     if (!picture_shown()) {
         wait_for_animation_frame();
-    } else {
-        sleep_ms(resting_pass_ms);
+    } else if (still_passes < still_passes_before_rest) {
+        sleep_ms(still_pass_ms);
+    } else if (!paused_while_hidden()) {
+        ++yields;
+        wait_or_wake(resting_pass_ms);
     }
+}
+
+void wake()
+{
+    // What comes in may change the screen: the passes after it go at full pace.
+    still_passes = 0;
+    wake_js();
 }
 
 uint32_t turns_given()

@@ -201,6 +201,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_web_gamepad(int slot, int x, int y, in
     pad.stick_down = pushed(y, pad.stick_down);
     pad.stick_up = pushed(std::min(-y, 32767), pad.stick_up);
     report_all();
+    wake();
 }
 
 // The gamepad in `slot` is gone: what it held is let go.
@@ -210,6 +211,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_web_gamepad_gone(int slot)
     if (slot >= 0 && slot < max_pads) {
         pads[slot] = Pad{};
         report_all();
+        wake();
     }
 }
 
@@ -219,4 +221,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_web_touch(int controls)
     using namespace platform::web;
     touch_held = controls;
     report_all();
+    wake();
 }

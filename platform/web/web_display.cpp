@@ -309,4 +309,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_web_relayout()
 {
     platform::web::layout_canvas();
     platform::display_invalidate();
+    platform::web::wake();
 }

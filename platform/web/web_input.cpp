@@ -85,6 +85,7 @@ bool game_owns(const KeyInfo* key, const EmscriptenKeyboardEvent& event)
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
 {
+    wake();
     const KeyInfo* key = key_of(event->code);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     // Alt+Enter stays with the page: its Enter never reaches the program, and the Alt
@@ -113,12 +114,14 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
     // Keys let go elsewhere are never reported to the page: none may stay held.
     input_release_all();
     controls_focus(false);
+    wake();
     return EM_FALSE;
 }
 
 EM_BOOL on_focus(int, const EmscriptenFocusEvent*, void*)
 {
     controls_focus(true);
+    wake();
     return EM_FALSE;
 }
 
@@ -133,6 +136,7 @@ EM_BOOL on_hidden(int, const EmscriptenVisibilityChangeEvent* event, void*)
         input_release_all();
     }
     controls_focus(!hidden && page_has_focus() != 0);
+    wake();
     return EM_FALSE;
 }
 
@@ -143,6 +147,7 @@ double wheel_left = 0.0;
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*)
 {
+    wake();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         const double scale = css_pixels_per_picture_pixel();
         input_mouse_move(take_whole_part(motion_left_x, event->movementX / scale),
@@ -159,6 +164,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*)
 
 EM_BOOL on_wheel(int, const EmscriptenWheelEvent* event, void*)
 {
+    wake();
     // Lines or pages of scrolling count as notches; pixels as a notch per 100.
     const double notches = event->deltaMode == DOM_DELTA_PIXEL ? event->deltaY / 100.0 : event->deltaY;
     input_mouse_wheel(take_whole_part(wheel_left, -notches * wheel_notch));
@@ -169,6 +175,7 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*)
 {
     layout_canvas();
     display_invalidate();
+    wake();
     return EM_FALSE;
 }
 
@@ -176,6 +183,7 @@ EM_BOOL on_fullscreen(int, const EmscriptenFullscreenChangeEvent*, void*)
 {
     layout_canvas();
     display_invalidate();
+    wake();
     return EM_FALSE;
 }
 

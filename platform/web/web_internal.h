@@ -2,7 +2,7 @@
 // that made the canvas, loads the data and starts the program; the frame loop runs as
 // it does on the desktop and gives the browser its turn through Asyncify (a pass that
 // waits sleeps, a pass that does not waits for the frame that shows its picture, or
-// sleeps a refresh's time on a still screen).
+// sleeps a refresh's time on a still screen, which soon rests until something comes in).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ void sleep_ms(uint32_t ms);
 // Gives the browser the turn of a pass that did not wait: until the frame that shows
 // the picture just put on the canvas, or a refresh's time when there is none.
 void give_turn();
+// Something came in (input, a change of the window): a resting loop runs its next pass
+// now, and the passes after it go at full pace.
+void wake();
 // Turns the program has given the browser so far (sleeps and waits for a frame).
 uint32_t turns_given();
 // A picture went on the canvas; it is shown once the next animation frame begins.
