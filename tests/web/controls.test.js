@@ -91,7 +91,7 @@ describe('a gamepad', () => {
     await setPad(page, neutral);
     await waitForState(page, onScreen, screens.title);
     for (const [button, from, to] of [[0, screens.title, screens.instructions], [9, screens.instructions, screens.play]]) {
-      assert.strictEqual((await afterPasses(page, 5)).screen, from);
+      assert.strictEqual((await afterPasses(page, 2)).screen, from);
       // Pressed for one read of the page's, let go at the next.
       await page.evaluate(button => window.pads.tap(0, button, true), button);
       await waitForState(page, onScreen, to);
@@ -251,7 +251,7 @@ describe('a touch screen', () => {
         assert.ok(b.size >= 40, `${where}: the ${name} is ${b.size} pixels wide`);
       }
       // A touch on the picture itself is no key: the title stays.
-      assert.strictEqual((await afterPasses(page, 5)).screen, screens.title);
+      assert.strictEqual((await afterPasses(page, 2)).screen, screens.title);
       assert.deepStrictEqual(problems, []);
       await page.close();
     }

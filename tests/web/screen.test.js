@@ -11,8 +11,10 @@ const {afterPasses, holdUntil, onScreen, openPage, screens, useBrowser, wait, wa
 
 const shared = useBrowser();
 
-// Counts the animation frames the page asks for, from before it loads.
-async function countAnimationFrames(page) {
+// Counts the animation frames the page asks for, from before it loads, and holds back
+// every timer of a second or more: a resting frame loop then runs no pass unless
+// something comes in.
+async function countFramesHoldLongTimers(page) {
   await page.evaluateOnNewDocument(() => {
     window.framesAsked = 0;
     const ask = window.requestAnimationFrame.bind(window);
@@ -20,32 +22,42 @@ async function countAnimationFrames(page) {
       window.framesAsked += 1;
       return ask(callback);
     };
+    const setTimer = window.setTimeout.bind(window);
+    window.setTimeout = (callback, ms, ...rest) => setTimer(callback, ms >= 1000 ? 2147483647 : ms, ...rest);
   });
 }
 
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+function counts(page) {
+  return page.evaluate(() => ({pictures: reef.pictures, frames: window.framesAsked, pass: reef.state().pass,
+                               screen: reef.state().screen}));
+}
+
 describe('a still screen', () => {
-  it('is put on the canvas once, and the frame loop asks for no frames while it stays', async () => {
-    const {page, problems} = await openPage(shared, 'index.html', countAnimationFrames);
+  it('is put on the canvas once, then the frame loop rests until a key comes', async () => {
+    const {page, problems} = await openPage(shared, 'index.html', countFramesHoldLongTimers);
     await waitForState(page, onScreen, screens.title);
     // Twice: the title, then the instructions after a change of screen.
     for (const [key, screen] of [[null, screens.title], ['Space', screens.instructions]]) {
       if (key !== null) {
+        // The key wakes the resting loop: without it no pass would come.
         await holdUntil(page, key, onScreen, screen);
       }
-      // Settled: the picture of the change is out and its frame has begun.
-      await afterPasses(page, 5);
-      const before = await page.evaluate(() => ({pictures: reef.pictures, frames: window.framesAsked}));
-      const state = await afterPasses(page, 60);
-      const after = await page.evaluate(() => ({pictures: reef.pictures, frames: window.framesAsked}));
-      assert.strictEqual(state.screen, screen);
+      await sleep(1500);  // half a second of a still screen, and the loop rests
+      const before = await counts(page);
+      await sleep(2000);
+      const after = await counts(page);
+      assert.strictEqual(after.screen, screen);
       assert.strictEqual(after.pictures, before.pictures, `the same picture was put ${after.pictures - before.pictures} times more`);
       assert.strictEqual(after.frames, before.frames, `${after.frames - before.frames} animation frames asked for a still screen`);
+      assert.strictEqual(after.pass, before.pass, `${after.pass - before.pass} passes in two seconds of a resting screen`);
     }
     // A moving screen is put every pass, paced by the animation frames.
     await holdUntil(page, 'Enter', onScreen, screens.play);
-    const before = await page.evaluate(() => ({pictures: reef.pictures, frames: window.framesAsked}));
+    const before = await counts(page);
     await afterPasses(page, 30);
-    const after = await page.evaluate(() => ({pictures: reef.pictures, frames: window.framesAsked}));
+    const after = await counts(page);
     assert.ok(after.pictures - before.pictures >= 25, `only ${after.pictures - before.pictures} pictures in 30 passes of play`);
     assert.ok(after.frames - before.frames >= 25);
     assert.deepStrictEqual(problems, []);
