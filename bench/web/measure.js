@@ -13,7 +13,8 @@ const path = require('node:path');
 const {gameContract, launchChromium, nativeBuild, serveSite} = require('../../web/browser.js');
 
 const rounds = Number(process.env.ROUNDS || 5);
-const stillSeconds = Number(process.env.STILL_SECONDS || 10);
+const stillSettle = Number(process.env.STILL_SETTLE || 10);
+const stillSeconds = Number(process.env.STILL_SECONDS || 60);
 const timeout = 60000;
 const screens = gameContract().screens;
 
@@ -101,15 +102,17 @@ async function renderers(browser) {
 
 const cpuOf = list => list.reduce((total, process) => total + process.cpu, 0);
 
-// The share of one core the renderers use while `page` shows what it shows.
+// The share of one core the renderers use while `page` shows what it shows (once it has
+// settled), with the pictures it put and the passes it ran meanwhile.
 async function rendererCpu(browser, page, seconds) {
-  await sleep(2000);  // settled
+  await sleep(stillSettle * 1000);
+  const look = () => page.evaluate(() => window.reef ? {pictures: reef.pictures, pass: reef.state().pass} : {pictures: 0, pass: 0});
   const before = cpuOf(await renderers(browser));
-  const pictures = await page.evaluate(() => window.reef ? reef.pictures : 0);
+  const from = await look();
   await sleep(seconds * 1000);
   const after = cpuOf(await renderers(browser));
-  const picturesAfter = await page.evaluate(() => window.reef ? reef.pictures : 0);
-  return {share: (after - before) / seconds, pictures: picturesAfter - pictures};
+  const to = await look();
+  return {share: (after - before) / seconds, pictures: to.pictures - from.pictures, passes: to.pass - from.pass};
 }
 
 async function stillScreen(base) {
@@ -241,9 +244,9 @@ function row(what, value, target, met) {
     row(`play frame, WebAssembly ÷ native (median of ${rounds} interleaved pairs)`,
         `${median(pairs.map(p => p.wasm)).toFixed(1)} µs ÷ ${median(pairs.map(p => p.native)).toFixed(1)} µs = ${ratio.toFixed(2)}`,
         '≤ 1.5', ratio <= 1.5);
-    row(`renderer CPU, the title for ${stillSeconds} s ÷ a blank page`,
-        `${(still.title.share * 100).toFixed(1)} % ÷ ${(still.blank.share * 100).toFixed(1)} % of a core = ${stillRatio.toFixed(2)} ` +
-        `(${still.title.pictures} pictures put)`, '≤ 2', stillRatio <= 2);
+    row(`renderer CPU: the title for ${stillSeconds} s (after ${stillSettle} s) ÷ a blank page`,
+        `${(still.title.share * 100).toFixed(2)} % ÷ ${(still.blank.share * 100).toFixed(2)} % of a core ` +
+        `(${still.title.passes} passes, ${still.title.pictures} pictures put)`, '≤ 2 ×', stillRatio <= 2);
     row(`renderer's peak resident memory, 10 s of play with music (music ${mem.music})`,
         `${megabytes(mem.game.peak)} MB (a blank page: ${megabytes(mem.blank.peak)} MB)`, '≤ 150 MB',
         mem.game.peak <= 150e6);
