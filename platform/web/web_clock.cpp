@@ -5,10 +5,10 @@
 //
 // A pass that does not wait by itself is paced by the pump: to the frame that shows the
 // picture it put, or a refresh's time when it put none. Once the screen has stayed still
-// for half a second the loop rests: a pass when something comes in (a key, the mouse, a
-// touch, a gamepad, the window), and otherwise one a second, so a still screen costs the
-// browser next to nothing, and a program that keeps time on one (by the clock) still
-// sees it pass. A program whose still screen must keep pace passes with Wait_Clock.
+// for half a second the loop rests until something comes in (a key, the mouse, a touch,
+// a gamepad, a change of the window), so a still screen costs the browser no more than
+// a blank page. A program whose still screen must keep time waits with Wait_Clock, and
+// its passes then never rest.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,9 +20,8 @@ namespace {
 
 // How long a pass that put no picture waits for the next: a refresh of the common 60 Hz.
 constexpr uint32_t still_pass_ms = 16;
-// Passes without a picture before the loop rests, and how long it then waits at most.
+// Passes without a picture before the loop rests.
 constexpr uint32_t still_passes_before_rest = 30;
-constexpr uint32_t resting_pass_ms = 1000;
 
 uint32_t offset = 0;            // lets tests move the tick count
 uint32_t yields = 0;            // turns given to the browser
@@ -68,16 +67,13 @@ EM_ASYNC_JS(void, wait_until_shown, (), {
     });
 });
 
-// Waits `ms` milliseconds, or less when Module.reefWake() is called meanwhile.
-EM_ASYNC_JS(void, wait_or_wake, (int ms), {
+// Waits until Module.reefWake() is called.
+EM_ASYNC_JS(void, wait_for_wake, (), {
     await new Promise(resolve => {
-        const done = () => {
-            clearTimeout(timer);
+        Module.reefWake = () => {
             Module.reefWake = null;
             resolve();
         };
-        const timer = setTimeout(done, ms);
-        Module.reefWake = done;
     });
 });
 
@@ -156,7 +152,7 @@ void give_turn()
         sleep_ms(still_pass_ms);
     } else if (!paused_while_hidden()) {
         ++yields;
-        wait_or_wake(resting_pass_ms);
+        wait_for_wake();
     }
 }
 

@@ -4,9 +4,10 @@
 // key state; the touch controls' arrows and action button stand for the same. Only
 // gamepads the browser lays out in its standard mapping count.
 //
-// The browser reports no gamepad events, so the page reads the gamepads at every pass
-// and, while one is connected, every few milliseconds in between; every change it sees
-// is reported at once, so a button pressed and let go between two passes still counts.
+// The browser reports no button events, so the page reads the gamepads at every pass,
+// when the browser shows it a new one, and, while one is connected, every few
+// milliseconds in between; every change it sees is reported at once, so a button pressed
+// and let go between two passes still counts.
 // Controls count only while the page has the keyboard, as keys do.
 #include <emscripten.h>
 
@@ -149,6 +150,12 @@ EM_JS(void, poll_gamepads_js, (), {
             this.poll = () => {};
         },
     });
+    if (!pads.listening) {
+        // A gamepad the browser has just shown the page is read at once, even while
+        // the frame loop rests.
+        pads.listening = true;
+        window.addEventListener('gamepadconnected', () => pads.poll());
+    }
     pads.poll();
 });
 

@@ -27,7 +27,6 @@ uint32_t rgba_palette[256] = {};
 int canvas_width = 0;
 int canvas_height = 0;
 double shown_scale = 1.0;
-double laid_out_ratio = 0.0;  // the pixel ratio the canvas was placed for
 
 // The picture on the canvas, as the frame that made it.
 struct ShownPicture {
@@ -88,21 +87,25 @@ EM_JS(void, place_canvas, (double left, double top, double width, double height)
     }
 });
 
-EM_JS(double, pixel_ratio, (), {
-    return window.devicePixelRatio || 1;
-});
-
 // A change of the pixel ratio alone (a zoom, the window moved to another screen) sends
-// no resize: the page asks to hear when the ratio stops being the present one.
+// no resize: the page asks to hear when the ratio stops being the present one. Not every
+// change is announced (an emulated one, one in a frame), so it also looks once a second.
 EM_JS(void, follow_pixel_ratio, (), {
-    const follow = () => {
-        const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        query.addEventListener('change', () => {
+    let ratio = window.devicePixelRatio || 1;
+    const changed = () => {
+        if ((window.devicePixelRatio || 1) !== ratio) {
+            ratio = window.devicePixelRatio || 1;
             Module._reef_web_relayout();
+        }
+    };
+    const follow = () => {
+        matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', () => {
+            changed();
             follow();
         }, {once: true});
     };
     follow();
+    setInterval(changed, 1000);
 });
 
 // The C library's memcmp goes a byte at a time in WebAssembly; a still screen compares
@@ -258,7 +261,6 @@ void layout_canvas()
     if (canvas_width <= 0 || canvas_height <= 0 || width <= 0.0 || height <= 0.0 || ratio <= 0.0) {
         return;
     }
-    laid_out_ratio = ratio;
     // Placed as every presenter places its picture, in the device pixels of the screen:
     // its corner and size are whole device pixels, so every picture pixel covers the
     // same number of them.
@@ -266,16 +268,6 @@ void layout_canvas()
                                     static_cast<int>(std::floor(height * ratio)));
     shown_scale = box.scale / ratio;
     place_canvas(box.x / ratio, box.y / ratio, box.width / ratio, box.height / ratio);
-}
-
-void follow_pixel_ratio_change()
-{
-    // Not every change of the ratio is announced (an emulated one, a page in a frame),
-    // so each pass looks too; the look is a property read.
-    if (laid_out_ratio > 0.0 && pixel_ratio() != laid_out_ratio) {
-        layout_canvas();
-        display_invalidate();
-    }
 }
 
 double css_pixels_per_picture_pixel()

@@ -38,8 +38,6 @@ bool picture_shown();
 // Sizes the canvas on the page to the browser window: the picture in whole multiples
 // of its size where they fit, aspect kept, centred.
 void layout_canvas();
-// Places the canvas again when the pixel ratio is no longer the one it was placed for.
-void follow_pixel_ratio_change();
 // Screen pixels (CSS pixels) per picture pixel as the canvas is shown now.
 double css_pixels_per_picture_pixel();
 void toggle_fullscreen();

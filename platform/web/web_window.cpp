@@ -1,8 +1,7 @@
 // The page is the one window: its title is the window's, closing the tab ends the
 // program with the page. The pump is where a pass that did not wait gives the browser
 // its turn, so a pass costs no more than one refresh (while the page is hidden, every
-// wait lasts until it is shown again); it also looks at the pixel ratio, whose changes
-// not every browser announces, and reads the gamepads, which send no events.
+// wait lasts until it is shown again); it also reads the gamepads, which send no events.
 #include <emscripten.h>
 
 #include "platform/internal.h"
@@ -34,7 +33,6 @@ void pump()
         give_turn();
     }
     turns_at_last_pump = turns_given();
-    follow_pixel_ratio_change();
     poll_gamepads();
 }
 

@@ -67,6 +67,12 @@ async function setPad(page, state, slot = 0) {
 // with the control at hand, and the way is measured again there.
 async function way(page, passes, newRound) {
   for (;;) {
+    // The round-over screen rests: only a new round brings passes again.
+    if ((await page.evaluate(() => reef.state().screen)) !== screens.play) {
+      await newRound();
+      await waitForState(page, onScreen, screens.play);
+      continue;
+    }
     const from = await afterPasses(page, 2);
     if (from.screen !== screens.play) {
       await newRound();
@@ -91,7 +97,7 @@ describe('a gamepad', () => {
     await setPad(page, neutral);
     await waitForState(page, onScreen, screens.title);
     for (const [button, from, to] of [[0, screens.title, screens.instructions], [9, screens.instructions, screens.play]]) {
-      assert.strictEqual((await afterPasses(page, 2)).screen, from);
+      assert.strictEqual(await page.evaluate(() => reef.state().screen), from);
       // Pressed for one read of the page's, let go at the next.
       await page.evaluate(button => window.pads.tap(0, button, true), button);
       await waitForState(page, onScreen, to);
@@ -251,7 +257,8 @@ describe('a touch screen', () => {
         assert.ok(b.size >= 40, `${where}: the ${name} is ${b.size} pixels wide`);
       }
       // A touch on the picture itself is no key: the title stays.
-      assert.strictEqual((await afterPasses(page, 2)).screen, screens.title);
+      await new Promise(resolve => setTimeout(resolve, 200));
+      assert.strictEqual(await page.evaluate(() => reef.state().screen), screens.title);
       assert.deepStrictEqual(problems, []);
       await page.close();
     }
@@ -320,7 +327,7 @@ describe('a touch screen', () => {
       await touch([[2, canvas.x - 10 - i * 20, canvas.y], [3, canvas.x + 10 + i * 20, canvas.y]]);
     }
     await touch([]);
-    await afterPasses(page, 10);
+    await new Promise(resolve => setTimeout(resolve, 300));
     assert.deepStrictEqual(await page.evaluate(() => ({scroll: [window.scrollX, window.scrollY], scale: visualViewport.scale})),
                            {scroll: [0, 0], scale: 1});
     assert.deepStrictEqual(problems, []);

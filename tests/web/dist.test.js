@@ -122,4 +122,28 @@ describe('the folder to put online', () => {
     assert.deepStrictEqual(await page.evaluate(() => reef.errors.concat(reef.stderr)), []);
     await page.close();
   });
+
+  it('plays framed in another page, as the README shows, once clicked into', async () => {
+    fs.writeFileSync(path.join(elsewhere, 'games/framed.html'),
+                     '<!doctype html><title>My page</title><p>My game:</p>\n' +
+                     '<iframe src="reef/index.html" width="1280" height="960" allow="fullscreen; gamepad; autoplay" ' +
+                     'style="border: 0"></iframe>\n');
+    const page = await browser.newPage();
+    await page.setViewport({width: 1400, height: 1100});
+    const problems = [];
+    page.on('pageerror', error => problems.push(`page: ${error.message}`));
+    await page.goto(base.replace(/reef\/$/, 'framed.html'));
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(title => window.reef && reef.state() && reef.state().screen === title,
+                                {timeout: wait, polling: 20}, screens.title);
+    // The picture fills the frame at twice its size.
+    const box = await frame.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+    assert.deepStrictEqual([box.left, box.top, box.width, box.height], [0, 0, 1280, 960]);
+    await page.mouse.click(700, 500);
+    await page.keyboard.down('Space');
+    await frame.waitForFunction(onScreen, {timeout: wait, polling: 20}, screens.instructions);
+    await page.keyboard.up('Space');
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+  });
 });

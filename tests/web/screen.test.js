@@ -11,10 +11,8 @@ const {afterPasses, holdUntil, onScreen, openPage, screens, useBrowser, wait, wa
 
 const shared = useBrowser();
 
-// Counts the animation frames the page asks for, from before it loads, and holds back
-// every timer of a second or more: a resting frame loop then runs no pass unless
-// something comes in.
-async function countFramesHoldLongTimers(page) {
+// Counts the animation frames the page asks for, from before it loads.
+async function countAnimationFrames(page) {
   await page.evaluateOnNewDocument(() => {
     window.framesAsked = 0;
     const ask = window.requestAnimationFrame.bind(window);
@@ -22,8 +20,6 @@ async function countFramesHoldLongTimers(page) {
       window.framesAsked += 1;
       return ask(callback);
     };
-    const setTimer = window.setTimeout.bind(window);
-    window.setTimeout = (callback, ms, ...rest) => setTimer(callback, ms >= 1000 ? 2147483647 : ms, ...rest);
   });
 }
 
@@ -36,12 +32,12 @@ function counts(page) {
 
 describe('a still screen', () => {
   it('is put on the canvas once, then the frame loop rests until a key comes', async () => {
-    const {page, problems} = await openPage(shared, 'index.html', countFramesHoldLongTimers);
+    const {page, problems} = await openPage(shared, 'index.html', countAnimationFrames);
     await waitForState(page, onScreen, screens.title);
     // Twice: the title, then the instructions after a change of screen.
     for (const [key, screen] of [[null, screens.title], ['Space', screens.instructions]]) {
       if (key !== null) {
-        // The key wakes the resting loop: without it no pass would come.
+        // The key wakes the resting loop.
         await holdUntil(page, key, onScreen, screen);
       }
       await sleep(1500);  // half a second of a still screen, and the loop rests
