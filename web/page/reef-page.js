@@ -345,7 +345,8 @@ function reefStartPage(options) {
         for (const [name, bytes] of files) {
           const path = '/' + name.replace(/^\.?\//, '');
           module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
-          module.FS.writeFile(path, bytes);
+          // The file system keeps the unpacked bytes as they are, without a copy.
+          module.FS.writeFile(path, bytes, {canOwn: true});
         }
         module.removeRunDependency('data');
       }, error => fail(`${options.title} could not load its data: ${error.message}`));
