@@ -75,6 +75,20 @@ async function timeToTitle(browser, base) {
   return times;
 }
 
+// CPU seconds a process has run so far, by the scheduler's nanoseconds of each thread
+// (the clock ticks of /proc/PID/stat are too coarse for a page at rest).
+function cpuSeconds(pid) {
+  let nanoseconds = 0;
+  for (const thread of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      nanoseconds += Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
+    } catch (error) {
+      // the thread ended meanwhile
+    }
+  }
+  return nanoseconds / 1e9;
+}
+
 // The renderer processes of a browser with what /proc says of each: CPU seconds so far,
 // peak and present resident memory, and the present memory of its own (not mapped from
 // files, which for a renderer is mostly Chromium's program itself, shared by every tab).
@@ -91,7 +105,7 @@ async function renderers(browser) {
       }
       const status = fs.readFileSync(`/proc/${process.id}/status`, 'utf8');
       const kilobytes = field => Number((new RegExp(`${field}:\\s+(\\d+) kB`).exec(status) || [0, 0])[1]) * 1024;
-      out.push({pid: process.id, cpu: process.cpuTime, peak: kilobytes('VmHWM'), resident: kilobytes('VmRSS'),
+      out.push({pid: process.id, cpu: cpuSeconds(process.id), peak: kilobytes('VmHWM'), resident: kilobytes('VmRSS'),
                 own: kilobytes('RssAnon') + kilobytes('RssShmem')});
     } catch (error) {
       // the process ended meanwhile
@@ -245,7 +259,7 @@ function row(what, value, target, met) {
         `${median(pairs.map(p => p.wasm)).toFixed(1)} µs ÷ ${median(pairs.map(p => p.native)).toFixed(1)} µs = ${ratio.toFixed(2)}`,
         '≤ 1.5', ratio <= 1.5);
     row(`renderer CPU: the title for ${stillSeconds} s (after ${stillSettle} s) ÷ a blank page`,
-        `${(still.title.share * 100).toFixed(2)} % ÷ ${(still.blank.share * 100).toFixed(2)} % of a core ` +
+        `${(still.title.share * 100).toFixed(3)} % ÷ ${(still.blank.share * 100).toFixed(3)} % of a core ` +
         `(${still.title.passes} passes, ${still.title.pictures} pictures put)`, '≤ 2 ×', stillRatio <= 2);
     row(`renderer's peak resident memory, 10 s of play with music (music ${mem.music})`,
         `${megabytes(mem.game.peak)} MB (a blank page: ${megabytes(mem.blank.peak)} MB)`, '≤ 150 MB',
