@@ -163,9 +163,9 @@ class ReefMusic {
   }
 }
 
-// The whole body of `url` as a Uint8Array, unpacked when it is a gzip stream (the page's
-// packed files are; a server that sends them with Content-Encoding: gzip has unpacked
-// them already). `onProgress(received, total)` follows the transfer.
+// The whole body of `url` as a Uint8Array, unpacked as it arrives when it is a gzip
+// stream (the page's packed files are; a server that sends them with Content-Encoding:
+// gzip has unpacked them already). `onProgress(received, total)` follows the transfer.
 async function fetchBytes(url, onProgress) {
   const response = await fetch(url);
   if (!response.ok) {
@@ -173,30 +173,39 @@ async function fetchBytes(url, onProgress) {
   }
   const total = Number(response.headers.get('Content-Length')) || 0;
   const reader = response.body.getReader();
-  const parts = [];
+  const head = await reader.read();
+  const start = head.done ? new Uint8Array(0) : head.value;
+  const gzip = start.length >= 2 && start[0] === 0x1f && start[1] === 0x8b;
   let received = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) {
-      break;
-    }
-    parts.push(value);
-    received += value.length;
+  const count = chunk => {
+    received += chunk.length;
     if (onProgress) {
       onProgress(received, Math.max(total, received));
     }
-  }
-  let bytes = new Uint8Array(received);
-  let at = 0;
-  for (const part of parts) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  if (bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b) {
-    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
-  }
-  return bytes;
+  };
+  count(start);
+  // The body again, its first bytes put back, counted as it comes.
+  const body = new ReadableStream({
+    start(controller) {
+      if (start.length > 0) {
+        controller.enqueue(start);
+      }
+      if (head.done) {
+        controller.close();
+      }
+    },
+    async pull(controller) {
+      const {done, value} = await reader.read();
+      if (done) {
+        controller.close();
+        return;
+      }
+      count(value);
+      controller.enqueue(value);
+    },
+  });
+  const stream = gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 function loadScript(src) {
