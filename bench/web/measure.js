@@ -120,7 +120,8 @@ const cpuOf = list => list.reduce((total, process) => total + process.cpu, 0);
 // settled), with the pictures it put and the passes it ran meanwhile.
 async function rendererCpu(browser, page, seconds) {
   await sleep(stillSettle * 1000);
-  const look = () => page.evaluate(() => window.reef ? {pictures: reef.pictures, pass: reef.state().pass} : {pictures: 0, pass: 0});
+  const look = () => page.evaluate(() => window.reef && reef.state() ? {pictures: reef.pictures, pass: reef.state().pass}
+                                                                     : {pictures: 0, pass: 0});
   const before = cpuOf(await renderers(browser));
   const from = await look();
   await sleep(seconds * 1000);
@@ -129,15 +130,22 @@ async function rendererCpu(browser, page, seconds) {
   return {share: (after - before) / seconds, pictures: to.pictures - from.pictures, passes: to.pass - from.pass};
 }
 
+// The renderer's CPU on the title, on a blank page, and on the game's page whose program
+// never starts (its WebAssembly is not served): what the page costs with nothing running.
 async function stillScreen(base) {
   const result = {};
-  for (const what of ['blank', 'title']) {
+  for (const what of ['blank', 'page', 'title']) {
     const browser = await launchChromium();
     try {
       const page = (await browser.pages())[0];
       await page.setViewport({width: 1280, height: 960});
       if (what === 'blank') {
         await page.setContent('<!doctype html><title>blank</title><body style="background:#000"></body>');
+      } else if (what === 'page') {
+        await page.setRequestInterception(true);
+        page.on('request', request => request.url().endsWith('.wasm') ? request.abort() : request.continue());
+        page.on('pageerror', () => {});
+        await page.goto(base + 'index.html');
       } else {
         await page.goto(base + 'index.html');
         await waitForTitle(page);
@@ -261,6 +269,7 @@ function row(what, value, target, met) {
     row(`renderer CPU: the title for ${stillSeconds} s (after ${stillSettle} s) ÷ a blank page`,
         `${(still.title.share * 100).toFixed(3)} % ÷ ${(still.blank.share * 100).toFixed(3)} % of a core ` +
         `(${still.title.passes} passes, ${still.title.pictures} pictures put)`, '≤ 2 ×', stillRatio <= 2);
+    row('the same page with its program not started', `${(still.page.share * 100).toFixed(3)} % of a core`, '—', null);
     row(`renderer's peak resident memory, 10 s of play with music (music ${mem.music})`,
         `${megabytes(mem.game.peak)} MB (a blank page: ${megabytes(mem.blank.peak)} MB)`, '≤ 150 MB',
         mem.game.peak <= 150e6);
