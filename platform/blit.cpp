@@ -227,7 +227,8 @@ void keyed_wasm(const BlitInfo& info)
 {
     const BlitInfo b = info;
     constexpr bool bytes = sizeof(Pixel) == 1;
-    const v128_t keys = bytes ? wasm_i8x16_splat(static_cast<int8_t>(b.key)) : wasm_i16x8_splat(static_cast<int16_t>(b.key));
+    const v128_t keys =
+        bytes ? wasm_i8x16_splat(static_cast<int8_t>(b.key)) : wasm_i16x8_splat(static_cast<int16_t>(b.key));
     const int last = b.width * static_cast<int>(sizeof(Pixel)) - 16;
     uint8_t* dst = b.dst;
     const uint8_t* src = b.src;

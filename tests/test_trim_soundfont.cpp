@@ -414,7 +414,8 @@ TEST(SongNotes, EachNoteWithThePresetOfItsChannelThen)
         std::vector<NoteUse> notes;
     } cases[] = {
         {"a program, then its notes; a repeated note once; a note-on of velocity 0 is none",
-         midi_file({Track().program(0, 0, 42).note_on(0, 0, 60, 90).note_on(10, 0, 60, 90).note_on(20, 0, 61, 0).end(30)}),
+         midi_file(
+             {Track().program(0, 0, 42).note_on(0, 0, 60, 90).note_on(10, 0, 60, 90).note_on(20, 0, 61, 0).end(30)}),
          {{0, 42, 60, 90}}},
         {"the drum channel plays bank 128",
          midi_file({Track().note_on(0, 9, 35, 100).program(5, 9, 16).note_on(6, 9, 38, 127).end(10)}),
@@ -422,7 +423,8 @@ TEST(SongNotes, EachNoteWithThePresetOfItsChannelThen)
         {"a bank select on a tuned channel",
          midi_file({Track().control(0, 2, 0, 1).program(0, 2, 5).note_on(1, 2, 0, 1).end(2)}), {{1, 5, 0, 1}}},
         {"a program change in one track holds for another's notes, by time",
-         midi_file({Track().program(0, 3, 10).program(50, 3, 11).end(60), Track().note_on(20, 3, 70).note_on(60, 3, 71).end(70)},
+         midi_file({Track().program(0, 3, 10).program(50, 3, 11).end(60),
+                    Track().note_on(20, 3, 70).note_on(60, 3, 71).end(70)},
                    1),
          {{0, 10, 70, 100}, {0, 11, 71, 100}}},
         {"running status", midi_file({Track().event(0, {0x90, 64, 80}).event(1, {65, 81}).end(2)}),

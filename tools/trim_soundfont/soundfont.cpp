@@ -34,6 +34,13 @@ uint32_t get32(const uint8_t* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// MIDI files are big-endian.
+uint32_t get32_big(const uint8_t* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
 void set16(uint8_t* p, uint32_t value)
 {
     p[0] = static_cast<uint8_t>(value);
@@ -303,7 +310,8 @@ bool parse(const Bytes& bytes, Soundfont& font, std::string& error)
         return get16(&bags.back()[0]) < gens && get16(&bags.back()[2]) < mods;
     };
     if (!bags_in_order(h.phdr, phdr_bag_at, h.pbag.size()) || !bags_in_order(h.inst, inst_bag_at, h.ibag.size()) ||
-        !lists_in_order(h.pbag, h.pgen.size(), h.pmod.size()) || !lists_in_order(h.ibag, h.igen.size(), h.imod.size())) {
+        !lists_in_order(h.pbag, h.pgen.size(), h.pmod.size()) ||
+        !lists_in_order(h.ibag, h.igen.size(), h.imod.size())) {
         return false;
     }
     for (const Bytes& gen : h.pgen) {
@@ -437,8 +445,7 @@ bool notes_of_song(const Bytes& song, std::vector<NoteUse>& notes, std::string& 
     if (song.size() < 14 || std::memcmp(song.data(), "MThd", 4) != 0) {
         return false;
     }
-    const uint32_t header_size = (static_cast<uint32_t>(song[4]) << 24) | (static_cast<uint32_t>(song[5]) << 16) |
-                                 (static_cast<uint32_t>(song[6]) << 8) | song[7];
+    const uint32_t header_size = get32_big(&song[4]);
     if (header_size < 6 || header_size > song.size() - 8) {
         return false;
     }
@@ -446,8 +453,7 @@ bool notes_of_song(const Bytes& song, std::vector<NoteUse>& notes, std::string& 
     size_t at = 8 + header_size;
     int track = 0;
     while (at + 8 <= song.size()) {
-        const uint32_t size = (static_cast<uint32_t>(song[at + 4]) << 24) | (static_cast<uint32_t>(song[at + 5]) << 16) |
-                              (static_cast<uint32_t>(song[at + 6]) << 8) | song[at + 7];
+        const uint32_t size = get32_big(&song[at + 4]);
         if (size > song.size() - at - 8) {
             error = "a MIDI file with a track cut short";
             return false;
