@@ -2,8 +2,9 @@
 // set-up, the screen flow and the play rules.
 #pragma once
 
+#include <reef/gfx/gfx.h>
+
 #include "app/game_data.h"
-#include "gfx/gfx.h"
 
 extern int screenstate;
 extern int LifeSheild;   // the bubble shield; the round ends at 0 or below

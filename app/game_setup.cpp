@@ -1,12 +1,11 @@
 // Bringing the game up and down: libraries in a fixed order, every asset loaded once.
 #include <cstdio>
-#include <cstdlib>
+
+#include <reef/input/input.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
 
 #include "app/game.h"
-#include "input/input.h"
-#include "platform/display.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 
 int screenstate = SCREEN_TITLE;
 int LifeSheild = game_data::shield_at_start;
@@ -52,7 +51,7 @@ void load_picture(BITMAP_IMAGE_TYP& picture, const char* filename)
 
 void place_at_top(BOB_TYP& bob)
 {
-    Set_Pos_BOB(&bob, std::rand() % 600, -20);
+    Set_Pos_BOB(&bob, Random_Int() % 600, -20);
 }
 
 // A falling sprite with its frames cut from the cells of the sheet in `filename`, and,
@@ -118,10 +117,10 @@ int Game_Init(void* parms, int num_parms)
     platform::Clipper* const display_clipper = lpddclipper;
     lpddclipper = DDraw_Attach_Clipper(lpddsback, 1, &screen_rect);
     if (display_clipper != nullptr) {
-        platform::clipper_release(display_clipper);
+        DDraw_Release_Clipper(display_clipper);
     }
 
-    platform::window_show_cursor(false);
+    Shell_Show_Cursor(0);
 
     DSound_Init();
     DMusic_Init();

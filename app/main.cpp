@@ -3,16 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
+#include <reef/shell/version.h>
+
 #include "app/game_data.h"
 #include "app/trace.h"
-#include "shell/runner.h"
-#include "shell/version.h"
 
 namespace {
 
@@ -38,18 +39,16 @@ bool is_folder(const std::string& path)
 // the build folder, beside the app folder.
 std::string own_data_folder()
 {
-    char exe[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0) {
+    const char* const base = Shell_Base_Path();
+    if (base == nullptr) {
         return "";
     }
-    std::string folder(exe, static_cast<size_t>(length));
-    folder = folder.substr(0, folder.rfind('/'));
-    const std::string installed = folder + "/" + REEF_INSTALLED_DATA;
+    const std::string folder = base;
+    const std::string installed = folder + REEF_INSTALLED_DATA;
     if (is_folder(installed + "/Graphics")) {
         return installed;
     }
-    return folder + "/../data";
+    return folder + "../data";
 }
 
 // For scripts that follow the game: the screen codes and numbers they must not restate.

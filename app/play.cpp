@@ -1,10 +1,10 @@
 // The play screen: one frame composed in the back surface, flipped, and paced.
 #include <cstdio>
-#include <cstdlib>
+
+#include <reef/input/input.h>
+#include <reef/sound/sound.h>
 
 #include "app/game.h"
-#include "input/input.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ const Steering steering[] = {
 
 void respawn(BOB_TYP& bob)
 {
-    Set_Pos_BOB(&bob, std::rand() % 600, -20);
+    Set_Pos_BOB(&bob, Random_Int() % 600, -20);
 }
 
 // Does the sprite's inner rectangle touch an obstacle pixel in the back surface as

@@ -1,14 +1,15 @@
 // One call of Game_Main: the Escape test, the frame clock, then the screen state machine.
+#include <reef/input/input.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "input/input.h"
-#include "platform/window.h"
-#include "sound/sound.h"
 
 namespace {
 
 bool key_down(int virtual_key)
 {
-    return platform::virtual_key_held(virtual_key);
+    return Shell_Key_Held(virtual_key) != 0;
 }
 
 // A picture screen: copied straight into the primary surface, no flip, no wait.
@@ -33,7 +34,7 @@ int Game_Main(void* parms, int num_parms)
     static int player_moving = 0;
 
     if (key_down(VK_ESCAPE)) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+        Shell_Quit(0);
     }
 
     Start_Clock();

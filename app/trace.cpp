@@ -2,8 +2,9 @@
 // glow and the song playing.
 #include "app/trace.h"
 
+#include <reef/sound/sound.h>
+
 #include "app/game.h"
-#include "sound/sound.h"
 
 namespace {
 

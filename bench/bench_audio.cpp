@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "bench/support/bench_support.h"
-#include "platform/audio.h"
-#include "platform/audio_backend.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"
 

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_support.h"
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/bmp_file.h"
 #include "testing/files.h"
 

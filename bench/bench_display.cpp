@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_support.h"
-#include "gfx/gfx.h"
-#include "platform/blit.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/core/blit.h"
+#include "platform/core/display.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 
@@ -158,9 +160,16 @@ void palette_to_rgb_reef(benchmark::State& state)
         table[i] = static_cast<uint32_t>(i * 0x010203);
     }
     int pitch = 0;
-    const uint8_t* pixels = DDraw_Lock_Surface(d.picture, &pitch);
+    platform::blit::BlitInfo conversion{};
+    conversion.dst = reinterpret_cast<uint8_t*>(out.data());
+    conversion.dst_pitch = 640 * 4;
+    conversion.src = DDraw_Lock_Surface(d.picture, &pitch);
+    conversion.src_pitch = pitch;
+    conversion.width = 640;
+    conversion.height = 480;
+    conversion.palette_rgb = table;
     for (auto _ : state) {
-        platform::blit::indexed_to_xrgb(out.data(), 640 * 4, pixels, pitch, 640, 480, table);
+        platform::blit::indexed_to_xrgb(conversion);
         benchmark::ClobberMemory();
     }
     DDraw_Unlock_Surface(d.picture);

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <reef/shell/shell.h>
+
 #include "app/game.h"
-#include "shell/shell.h"
 #include "bench/support/bench_support.h"
 #include "bench/support/play_frame.h"
-#include "platform/blit.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/core/blit.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 

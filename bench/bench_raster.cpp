@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Sprites beside their anchors: Draw_BOB and Draw_Scaled_BOB of a 72x84 frame beside
-// SDL2's keyed blits of the same pixels, and Color_Scan beside a plain loop.
+// SDL2's keyed blits of the same pixels, Color_Scan beside a plain loop, and Clone_BOB
+// beside a copy of the record.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -7,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_support.h"
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 namespace {
 
@@ -149,6 +151,51 @@ void color_scan_plain(benchmark::State& state)
     DDraw_Unlock_Back_Surface();
 }
 BENCHMARK(color_scan_plain)->Name("color_scan_41x53/plain_loop");
+
+// --- Clone_BOB, made and destroyed ----------------------------------------------------
+
+// A clone counts itself an owner of each frame and sequence it shares, and lets go of
+// them when destroyed; the anchor is the plain copy of the record a clone once was.
+struct Parents {
+    Parents()
+    {
+        reef_bench::shared<Display>();
+        Create_BOB(&barrel, 0, 0, 72, 84, 4, BOB_VISIBLE | BOB_MULTI_FRAME, DDSCAPS_SYSTEMMEMORY, 0, 8);
+        Create_BOB(&full, 0, 0, 8, 8, MAX_BOB_FRAMES, BOB_VISIBLE | BOB_MULTI_ANIM, DDSCAPS_SYSTEMMEMORY, 0, 8);
+        const int sequence[] = {0, 1, 0, 2};
+        for (int slot = 0; slot < MAX_BOB_ANIMATIONS; ++slot) {
+            Load_Animation_BOB(&full, slot, 4, sequence);
+        }
+    }
+    BOB_TYP barrel{};  // the game's barrels: 4 frames, no sequences
+    BOB_TYP full{};    // every frame and every sequence
+};
+
+void clone_bob_reef(benchmark::State& state, BOB_TYP Parents::*which)
+{
+    BOB_TYP& parent = reef_bench::shared<Parents>().*which;
+    BOB_TYP clone{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Clone_BOB(&parent, &clone));
+        benchmark::DoNotOptimize(Destroy_BOB(&clone));
+    }
+}
+
+void clone_bob_memcpy(benchmark::State& state, BOB_TYP Parents::*which)
+{
+    BOB_TYP& parent = reef_bench::shared<Parents>().*which;
+    BOB_TYP clone{};
+    for (auto _ : state) {
+        std::memcpy(&clone, &parent, sizeof clone);
+        benchmark::DoNotOptimize(&clone);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(clone_bob_reef, barrel, &Parents::barrel)->Name("clone_bob_4_frames/reef");
+BENCHMARK_CAPTURE(clone_bob_memcpy, barrel, &Parents::barrel)->Name("clone_bob_4_frames/memcpy");
+BENCHMARK_CAPTURE(clone_bob_reef, full, &Parents::full)->Name("clone_bob_64_frames_16_sequences/reef");
+BENCHMARK_CAPTURE(clone_bob_memcpy, full, &Parents::full)->Name("clone_bob_64_frames_16_sequences/memcpy");
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 struct DemoScene {
     const char* name;

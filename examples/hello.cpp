@@ -1,10 +1,10 @@
 // The smallest program on the library: a window, a colour, a line of text, Escape quits.
 // The runner gives it the options every program has (--windowed, --headless, --frames,
 // --shot, ...; try --help).
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
 
 int Game_Init(void*, int)
 {
@@ -21,8 +21,8 @@ int Game_Init(void*, int)
 int Game_Main(void*, int)
 {
     Start_Clock();
-    if (platform::virtual_key_held(VK_ESCAPE)) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+    if (Shell_Key_Held(VK_ESCAPE)) {
+        Shell_Quit(0);
     }
     DDraw_Fill_Surface(lpddsback, 1);
     Draw_Text_GDI("Hello, reef! (Escape quits)", 240, 230, COLORREF{0xFFFFFF}, lpddsback);

@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/shell/runner.h>
+#include <reef/shell/shell.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "shell/runner.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -64,11 +63,11 @@ int Game_Init(void*, int)
 {
     if (!DDraw_Init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0)) {
         std::fprintf(stderr, "reefdemo: the display could not be started\n");
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+        Shell_Quit(0);
         return 0;
     }
-    platform::window_show_cursor(false);
-    const char* const backend = platform::platform_backend_name();
+    Shell_Show_Cursor(0);
+    const char* const backend = Shell_Backend_Name();
     scenes_go_round = std::strcmp(backend, "headless") == 0 || std::strcmp(backend, "web") == 0;
     start_scene(0);
     return 1;
@@ -77,7 +76,7 @@ int Game_Init(void*, int)
 // True once per press of a key, not while it stays down.
 bool pressed(int virtual_key, bool& was_down)
 {
-    const bool down = platform::virtual_key_held(virtual_key);
+    const bool down = Shell_Key_Held(virtual_key) != 0;
     const bool press = down && !was_down;
     was_down = down;
     return press;
@@ -93,7 +92,7 @@ int Game_Main(void*, int)
     static bool next_down = false;
     static bool previous_down = false;
     if (pressed(VK_ESCAPE, escape_down)) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+        Shell_Quit(0);
     }
     if (pressed(VK_NEXT, next_down)) {
         start_scene((scene_index + 1) % scene_count);
@@ -109,7 +108,7 @@ int Game_Main(void*, int)
         } else if (scenes_go_round) {
             start_scene(0);
         } else {
-            platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+            Shell_Quit(0);
         }
     }
     return 1;

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
-#include "input/input.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ void enter()
 
 void frame(int frame_number)
 {
-    platform::surface_blt(lpddsback, nullptr, plasma, nullptr, false);
+    DDraw_Blit_Surface(lpddsback, nullptr, plasma, nullptr, 0);
     for (int i = 0; i < 6; ++i) {
         const double t = frame_number / 40.0 + i * 1.047;
         const int size = 48 + static_cast<int>(40 * (1 + std::sin(t * 1.7)));
         const int x = 320 + static_cast<int>(250 * std::cos(t)) - size / 2;
         const int y = 240 + static_cast<int>(180 * std::sin(t * 1.3)) - size / 2;
         const RECT where{x, y, x + size, y + size};
-        platform::surface_blt(lpddsback, &where, star, nullptr, true);
+        DDraw_Blit_Surface(lpddsback, &where, star, nullptr, 1);
     }
     // Colour cycling: the picture moves without a pixel being redrawn.
     Rotate_Colors(1, 240);
@@ -70,8 +71,8 @@ void frame(int frame_number)
 
 void leave()
 {
-    platform::surface_release(star);
-    platform::surface_release(plasma);
+    DDraw_Release_Surface(star);
+    DDraw_Release_Surface(plasma);
     star = nullptr;
     plasma = nullptr;
 }

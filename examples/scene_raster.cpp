@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 

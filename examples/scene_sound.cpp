@@ -9,10 +9,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+#include <reef/input/input.h>
+#include <reef/sound/sound.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
-#include "input/input.h"
-#include "sound/sound.h"
+#include "writers/midi_file.h"
+#include "writers/wav_file.h"
 
 namespace {
 
@@ -27,94 +30,41 @@ int tune = -1;
 int last_ping_frame = -1000;
 bool space_was_down = false;
 
-using Bytes = std::vector<uint8_t>;
-
-void put_le(Bytes& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void put_be(Bytes& out, uint32_t value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
+using writers::Bytes;
 
 // Half a second of a bell-like 880 Hz ping, 8-bit mono at 11,025 samples a second.
 Bytes ping_file()
 {
     constexpr uint32_t rate = 11025;
-    constexpr uint32_t count = rate / 2;
-    Bytes out = {'R', 'I', 'F', 'F'};
-    put_le(out, 36 + count, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put_le(out, 16, 4);
-    put_le(out, 1, 2);
-    put_le(out, 1, 2);
-    put_le(out, rate, 4);
-    put_le(out, rate, 4);
-    put_le(out, 1, 2);
-    put_le(out, 8, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put_le(out, count, 4);
-    for (uint32_t i = 0; i < count; ++i) {
+    Bytes samples(rate / 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double tone = std::sin(2 * M_PI * 880 * t) + 0.4 * std::sin(2 * M_PI * 2640 * t);
-        out.push_back(static_cast<uint8_t>(128 + 80 * tone * std::exp(-7 * t)));
+        samples[i] = static_cast<uint8_t>(128 + 80 * tone * std::exp(-7 * t));
     }
-    return out;
+    return writers::wave_file(samples, rate);
 }
 
-// Eight bars of a tune: a marimba melody over a bass, 96 ticks a beat at 132 a minute.
+// Eight bars of a tune: a marimba melody over a bass, 96 ticks a beat at about 132 a minute.
 Bytes tune_file()
 {
-    Bytes events;
-    uint32_t now = 0;
-    const auto event = [&events, &now](uint32_t at, std::initializer_list<uint8_t> bytes) {
-        uint32_t delta = at - now;
-        uint8_t groups[4] = {};
-        int count = 0;
-        do {
-            groups[count++] = static_cast<uint8_t>(delta & 0x7F);
-            delta >>= 7;
-        } while (delta != 0);
-        while (count > 1) {
-            events.push_back(static_cast<uint8_t>(groups[--count] | 0x80));
-        }
-        events.push_back(groups[0]);
-        events.insert(events.end(), bytes);
-        now = at;
-    };
-    event(0, {0xFF, 0x51, 0x03, 0x06, 0xEF, 0x7A});  // 454,545 us a beat
-    event(0, {0xC0, 12});                            // marimba
-    event(0, {0xC1, 32});                            // acoustic bass
+    writers::Track track;
+    track.tempo(0, 454522).program(0, 0, 12).program(0, 1, 32);  // marimba, acoustic bass
     const uint8_t melody[] = {72, 76, 79, 76, 74, 77, 81, 77, 72, 76, 79, 84, 83, 79, 74, 71};
     const uint8_t bass[] = {48, 53, 48, 43};
     for (uint32_t beat = 0; beat < 32; ++beat) {
         const uint32_t at = beat * 96;
         const uint8_t note = melody[beat % 16];
         if (beat % 4 == 0) {
-            event(at, {0x91, bass[(beat / 8) % 4], 90});
+            track.note_on(at, 1, bass[(beat / 8) % 4], 90);
         }
-        event(at, {0x90, note, 96});
-        event(at + 80, {0x80, note, 0});
+        track.note_on(at, 0, note, 96).note_off(at + 80, 0, note);
         if (beat % 4 == 3) {
-            event(at + 90, {0x81, bass[(beat / 8) % 4], 0});
+            track.note_off(at + 90, 1, bass[(beat / 8) % 4]);
         }
     }
-    event(32 * 96, {0xFF, 0x2F, 0x00});
-    Bytes out = {'M', 'T', 'h', 'd'};
-    put_be(out, 6, 4);
-    put_be(out, 0, 2);
-    put_be(out, 1, 2);
-    put_be(out, 96, 2);
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
-    put_be(out, static_cast<uint32_t>(events.size()), 4);
-    out.insert(out.end(), events.begin(), events.end());
-    return out;
+    track.end(32 * 96);
+    return writers::midi_file({track});
 }
 
 // Loads bytes through a file of their own, as a game loads its data.

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ void draw_ball(BOB_TYP& ball)
 
 void frame(int frame_number)
 {
-    platform::surface_blt(lpddsback, nullptr, background, nullptr, false);
+    DDraw_Blit_Surface(lpddsback, nullptr, background, nullptr, 0);
 
     for (BOB_TYP& ball : balls) {
         Move_BOB(&ball);
@@ -332,7 +333,7 @@ void frame(int frame_number)
 
 void leave()
 {
-    // The parents release the frames and sequences; the clones only forget them.
+    // Whichever of a parent and its clones goes last releases the frames they share.
     for (BOB_TYP& f : fish) {
         Destroy_BOB(&f);
     }
@@ -340,7 +341,7 @@ void leave()
         Destroy_BOB(&ball);
     }
     Destroy_BOB(&jelly);
-    platform::surface_release(background);
+    DDraw_Release_Surface(background);
     background = nullptr;
 }
 

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void enter()
     sign = DDraw_Create_Surface(220, 24, DDSCAPS_SYSTEMMEMORY, 0);
     DDraw_Fill_Surface(sign, 0);
     Draw_Text_GDI("Blinker: one palette entry", 4, 4, lamp, sign);
-    platform::surface_set_color_key(sign, 0);
+    DDraw_Set_Color_Key(sign, 0);
 
     BLINKER_TYP light = {};
     light.color_index = lamp;
@@ -209,7 +210,7 @@ void frame(int frame_number)
                   static_cast<unsigned>(Get_Clock()));
     Draw_Text_GDI(clock_line, 20, 46, white, lpddsback);
     const RECT where{400, 28, 620, 52};
-    platform::surface_blt(lpddsback, &where, sign, nullptr, true);
+    DDraw_Blit_Surface(lpddsback, &where, sign, nullptr, 1);
 
     // Palette effects: the water shimmers and the lamp blinks without a pixel redrawn.
     Rotate_Colors(shallow_first, shallow_last);
@@ -221,7 +222,7 @@ void leave()
 {
     Blink_Colors(BLINK_DELETE, nullptr, lamp_blinker);
     lamp_blinker = -1;
-    platform::surface_release(sign);
+    DDraw_Release_Surface(sign);
     sign = nullptr;
     Destroy_Bitmap(&kelp);
     for (BITMAP_IMAGE_TYP& one : fish) {

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <reef/gfx/gfx.h>
+
 #include "examples/demo.h"
-#include "gfx/gfx.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void frame(int frame_number)
         Set_Palette(colours);
     }
     if (phase < frames_shown) {
-        platform::surface_blt(lpddsback, nullptr, picture, nullptr, false);
+        DDraw_Blit_Surface(lpddsback, nullptr, picture, nullptr, 0);
         char title[64];
         std::snprintf(title, sizeof title, "Next: %s", effect_names[effect]);
         Draw_Text_GDI(title, 20, 20, 255, lpddsback);
@@ -85,13 +86,13 @@ void frame(int frame_number)
             DDraw_Unlock_Primary_Surface();
         }
         // The demo flips after each frame; the end state goes to the back surface too.
-        platform::surface_blt(lpddsback, nullptr, lpddsprimary, nullptr, false);
+        DDraw_Blit_Surface(lpddsback, nullptr, lpddsprimary, nullptr, 0);
     }
 }
 
 void leave()
 {
-    platform::surface_release(picture);
+    DDraw_Release_Surface(picture);
     picture = nullptr;
 }
 

@@ -1,11 +1,11 @@
 // The fuzz target of one file reader, named when it is built (REEF_FUZZ_READER: bitmap,
-// wav, palette or midi). Each input is written to a file, read by the reader, used the
-// way a program would use it and released again: the reader's run in
-// testing/reader_runs.h, which the regression test replays.
+// wav, palette, midi, settings, keys or glyphs). Each input is written to a file, read
+// by the reader, used the way a program would use it and released again: the reader's
+// run in testing/reader_runs.h, which the regression test replays.
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/core/platform.h"
 #include "testing/input_file.h"
 #include "testing/reader_runs.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     // What the reader needs starts once (the display, the mixer on virtual time, the
-    // synth and its soundfont) and serves every input.
+    // synth and its soundfont, the keyboard) and serves every input.
     if (reader_run->start != nullptr && (!platform::platform_init("headless") || !reader_run->start())) {
         std::fprintf(stderr, "fuzz_%s: the headless backend did not start what the reader needs\n", reader_run->reader);
         std::abort();

@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets: small valid files of every variant each
-// reader accepts, one folder per reader (bitmap, wav, palette, midi) under the folder
-// given on the command line.
+// reader accepts, one folder per reader (bitmap, wav, palette, midi, settings, keys,
+// glyphs) under the folder given on the command line.
 //
 //   make_seeds DIR
 #include <cstdio>
@@ -8,11 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/glyph_file.h"
+#include "platform/core/keys.h"
+#include "shell/settings.h"
 #include "testing/bmp_file.h"
 #include "testing/files.h"
+#include "testing/glyph_set.h"
+#include "testing/key_script_file.h"
 #include "testing/midi_file.h"
 #include "testing/palette_file.h"
+#include "testing/settings_file.h"
 #include "testing/wav_file.h"
 
 namespace {
@@ -57,7 +64,13 @@ struct Bmp {
     uint32_t compression = 0;    // 0 plain, 1 RLE8, 3 bit fields
     bool size_image_zero = false;
     bool offset_zero = false;
+    uint32_t gap = 0;            // bytes between the colour table and the pixels
     Bytes coded;                 // the pixel block of an RLE8 picture
+    struct Patch {
+        size_t at;
+        uint32_t value;
+    };
+    std::vector<Patch> junk;     // header fields overwritten afterwards with values that do not fit
 
     Bytes bytes() const
     {
@@ -88,7 +101,12 @@ struct Bmp {
         }
         file.zero_size_image = size_image_zero;
         file.zero_offset = offset_zero;
-        return file.bytes();
+        file.gap = gap;
+        Bytes out = file.bytes();
+        for (const Patch& patch : junk) {
+            reef_testing::set_le(out, patch.at, patch.value, 4);
+        }
+        return out;
     }
 };
 
@@ -123,6 +141,26 @@ void write_bitmaps(const std::string& dir)
         {"plain_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; }},
         {"padded_size_zero_24bit", [](Bmp& b) { b.bits = 24; b.width = 3; b.size_image_zero = true; }},
         {"top_down_header124_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; b.height = -2; b.info_size = 124; }},
+        // Header fields that do not fit the file, over pictures that are fine (offsets:
+        // 10 the pixel offset, 14 the header size, 46 the colour count).
+        {"gap_8bit", [](Bmp& b) { b.gap = 8; }},
+        {"offset_past_end_8bit", [](Bmp& b) { b.junk = {{10, 0xFFFFFFFFu}}; }},
+        {"offset_inside_headers_8bit", [](Bmp& b) { b.junk = {{10, 20}}; }},
+        {"header_size_zero_8bit", [](Bmp& b) { b.junk = {{14, 0}}; }},
+        {"header_size_unknown_8bit", [](Bmp& b) { b.junk = {{14, 41}}; }},
+        {"count_16_full_table_8bit", [](Bmp& b) { b.junk = {{46, 16}}; }},
+        {"count_300_8bit", [](Bmp& b) { b.junk = {{46, 300}}; }},
+        {"count_0_short_table_8bit", [](Bmp& b) { b.colours = 16; b.junk = {{46, 0}}; }},
+        {"every_field_junk_8bit", [](Bmp& b) { b.junk = {{10, 0xFFFFFFFFu}, {14, 0}, {46, 0xFFFFFFFFu}}; }},
+        {"rle8_offset_past_end",
+         [](Bmp& b) {
+             b.width = 12;
+             b.compression = 1;
+             b.coded = rle_codes;
+             b.junk = {{10, 0xFFFFFFFFu}};
+         }},
+        {"bitfields_offset_inside_masks_16bit", [](Bmp& b) { b.bits = 16; b.compression = 3; b.junk = {{10, 60}}; }},
+        {"header_size_zero_24bit", [](Bmp& b) { b.bits = 24; b.width = 4; b.junk = {{14, 0}}; }},
     };
     for (const Variant& variant : variants) {
         Bmp bmp;
@@ -331,6 +369,152 @@ void write_songs(const std::string& dir)
     write(dir + "/long_header.mid", long_header);
 }
 
+// --- Settings files -----------------------------------------------------------------
+
+void write_settings(const std::string& dir)
+{
+    // As the program writes them: full screen or a window, no scale, the smallest and
+    // the largest.
+    for (const bool fullscreen : {true, false}) {
+        for (const int scale : {0, 1, 16}) {
+            DisplaySettings settings;
+            settings.fullscreen = fullscreen;
+            settings.scale = scale;
+            const std::string path = dir + "/written_" + (fullscreen ? "fullscreen" : "window") + "_scale" +
+                                     std::to_string(scale) + ".ini";
+            std::string error;
+            if (!settings_write(path, settings, error)) {
+                std::fprintf(stderr, "make_seeds: cannot write %s: %s\n", path.c_str(), error.c_str());
+                failed = true;
+            }
+        }
+    }
+
+    // As a person or a later version may write them.
+    using reef_testing::SettingsText;
+    struct Variant {
+        const char* name;
+        void (*shape)(SettingsText&);
+    };
+    const Variant variants[] = {
+        {"true_and_largest_scale", [](SettingsText& t) { t.fullscreen = "true"; t.scale = "16"; }},
+        {"false", [](SettingsText& t) { t.fullscreen = "false"; }},
+        {"one", [](SettingsText& t) { t.fullscreen = "1"; t.scale = "1"; }},
+        {"zero_and_leading_zero", [](SettingsText& t) { t.fullscreen = "0"; t.scale = "09"; }},
+        {"crlf", [](SettingsText& t) { t.line_end = "\r\n"; }},
+        {"no_spaces", [](SettingsText& t) { t.equals = "="; }},
+        {"tabs_and_spaced_section", [](SettingsText& t) { t.equals = " \t=\t "; t.section = "  [ display ]\t"; }},
+        {"other_sections_and_keys",
+         [](SettingsText& t) {
+             t.before = "[audio]\nvolume = 7\n; a comment\n\n";
+             t.after = "colour = blue\n[later]\nscale = huge";
+         }},
+        {"no_scale", [](SettingsText& t) { t.scale = ""; }},
+        {"no_fullscreen", [](SettingsText& t) { t.fullscreen = ""; t.scale = "5"; }},
+        {"repeated_keys", [](SettingsText& t) { t.after = "scale = 3\nfullscreen = yes"; }},
+        {"last_line_open", [](SettingsText& t) { t.last_line_ended = false; }},
+        {"no_header", [](SettingsText& t) { t.header = ""; }},
+    };
+    for (const Variant& variant : variants) {
+        SettingsText text;
+        variant.shape(text);
+        write_text(dir + "/" + variant.name + ".ini", text.text());
+    }
+    write_text(dir + "/comments_only.ini", "# nothing here yet\n; nor here\n");
+    write_text(dir + "/empty.ini", "");
+}
+
+// --- Key scripts ----------------------------------------------------------------------
+
+void write_key_scripts(const std::string& dir)
+{
+    using reef_testing::KeyScriptText;
+    // A session as --record writes it: taps, a key let go and pressed again before one
+    // pass, diagonals, Escape at the end.
+    KeyScriptText recorded;
+    recorded.tap(2, "SPACE").tap(4, "ENTER").hold(10, 30, {"RIGHT"}).up(45, "LEFT").down(45, "LEFT");
+    recorded.hold(50, 12, {"LEFT", "DOWN"}).down(80, "ESC");
+    write_text(dir + "/recorded.keys", recorded.text());
+
+    // Every key of the table, each in one of three cases, down and up in others.
+    int count = 0;
+    const platform::KeyInfo* keys = platform::key_table(count);
+    KeyScriptText every;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = reef_testing::key_name_in_case(keys[i].name, i);
+        every.change(i + 1, name, i % 2 == 0 ? "down" : "DOWN").change(i + 2, name, i % 3 == 0 ? "Up" : "up");
+    }
+    write_text(dir + "/every_key.keys", every.text());
+
+    // Comments after lines, blank lines, CRLF ends, tabs.
+    KeyScriptText spaced;
+    spaced.line_end = "\r\n";
+    spaced.separator = " \t ";
+    spaced.comment("into play").blank().change(1, "space", "down", "the title").change(1, "Space", "Up");
+    spaced.blank().comment("swim").change(3, "right", "down").change(9, "RIGHT", "up", "stop");
+    write_text(dir + "/comments_tabs_crlf.keys", spaced.text());
+
+    // Many keys before one pass, and the last pass a script can name.
+    KeyScriptText crowded;
+    crowded.hold(7, 1, {"LSHIFT", "RSHIFT", "LCTRL", "RALT", "KP_ENTER", "HASH", "BACKSLASH", "OEM_102", "F12"});
+    crowded.down(2147483647, "ESC");
+    write_text(dir + "/one_pass_many_keys_last_pass.keys", crowded.text());
+
+    // A player's walk: holds of every length on the arrows.
+    const char* arrows[] = {"UP", "RIGHT", "DOWN", "LEFT"};
+    KeyScriptText walk;
+    long pass = 10;
+    for (int step = 0; step < 40; ++step) {
+        walk.hold(pass, 1 + (step * 7) % 23, {arrows[step % 4], arrows[(step / 4) % 4]});
+        pass += 1 + (step * 7) % 23;
+    }
+    write_text(dir + "/walk.keys", walk.text());
+
+    write_text(dir + "/header_only.keys", KeyScriptText().text());
+}
+
+// --- Glyph files ----------------------------------------------------------------------
+
+void write_glyph_file(const std::string& path, const platform::GlyphSet& set)
+{
+    write(path, platform::glyph_file_encode(set));
+}
+
+void write_glyphs(const std::string& dir)
+{
+    // As make_glyphs writes the browser's font.
+    const platform::GlyphSet rendered = reef_testing::rendered_glyph_set();
+    if (rendered.glyphs.size() != 256) {
+        std::fprintf(stderr, "make_seeds: the text service's font is missing (fonts-dejavu-core)\n");
+        failed = true;
+    } else {
+        write_glyph_file(dir + "/rendered.glyphs", rendered);
+    }
+
+    // The smallest file: every glyph empty.
+    write_glyph_file(dir + "/empty.glyphs", reef_testing::empty_glyph_set());
+
+    // A few glyphs with pixels, placed left of and above the pen and past it.
+    platform::GlyphSet few = reef_testing::empty_glyph_set();
+    few.glyphs['A'] = reef_testing::patterned_glyph(0, 2, 7, 9, 8);
+    few.glyphs['g'] = reef_testing::patterned_glyph(-2, 5, 6, 11, 5);
+    few.glyphs[' '] = reef_testing::patterned_glyph(0, 0, 0, 0, 4);
+    few.glyphs[0xE9] = reef_testing::patterned_glyph(3, -4, 5, 14, -3);
+    write_glyph_file(dir + "/few.glyphs", few);
+
+    // Every field at its ends, the widest and the tallest glyph.
+    platform::GlyphSet ends = reef_testing::empty_glyph_set(-32768, 32767);
+    ends.glyphs['W'] = reef_testing::patterned_glyph(-32768, 32767, 256, 1, 32767);
+    ends.glyphs['I'] = reef_testing::patterned_glyph(32767, -32768, 1, 256, -32768);
+    ends.glyphs[255] = reef_testing::patterned_glyph(0, 0, 16, 16, 0);
+    write_glyph_file(dir + "/extremes.glyphs", ends);
+
+    // Mask bytes other than 0 and 1: any other value is a set pixel.
+    platform::GlyphSet wide_bytes = reef_testing::empty_glyph_set();
+    wide_bytes.glyphs['x'] = platform::Glyph{true, 0, 0, 3, 2, 4, {0xFF, 0, 7, 0, 0x80, 2}};
+    write_glyph_file(dir + "/mask_bytes.glyphs", wide_bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,7 +524,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string root = argv[1];
-    const std::string folders[] = {root, root + "/bitmap", root + "/wav", root + "/palette", root + "/midi"};
+    const std::string folders[] = {root,
+                                   root + "/bitmap",
+                                   root + "/wav",
+                                   root + "/palette",
+                                   root + "/midi",
+                                   root + "/settings",
+                                   root + "/keys",
+                                   root + "/glyphs"};
     for (const std::string& folder : folders) {
         if (!reef_testing::make_folder(folder)) {
             std::fprintf(stderr, "make_seeds: cannot make %s\n", folder.c_str());
@@ -351,5 +542,8 @@ int main(int argc, char** argv)
     write_waves(root + "/wav");
     write_palettes(root + "/palette");
     write_songs(root + "/midi");
+    write_settings(root + "/settings");
+    write_key_scripts(root + "/keys");
+    write_glyphs(root + "/glyphs");
     return failed ? 1 : 0;
 }

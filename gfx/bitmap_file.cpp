@@ -5,16 +5,23 @@
 // bytes, bottom row first) the loader reads what image editors write: longer
 // information headers, shorter colour tables, the pixel offset of the file header,
 // padded rows, a pixel-data size of 0, top-down rows, 16-bit bit-field masks and
-// run-length coded 8-bit pictures. Every size is checked against the file before
-// anything is allocated or read, and a refused file leaves the record as it was.
+// run-length coded 8-bit pictures. A header size, colour count or pixel offset the file
+// does not bear out gives way to the classic layout instead of refusing the file. Every
+// size is checked against the file before anything is allocated or read, and the
+// picture is built apart from the record, so a refused file or a failed read leaves the
+// record as it was.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
-#include "gfx/gfx.h"
-#include "platform/diagnostics.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/diagnostics.h"
+#include "platform/core/fault.h"
+#include "platform/core/file_reasons.h"
 
 BITMAP_FILE_TAG bitmap8bit = {};
 BITMAP_FILE_TAG bitmap16bit = {};
@@ -55,9 +62,10 @@ public:
         return true;
     }
 
+    // Fault "bitmap.read" fails a read, as a file that shrinks or an I/O error would.
     bool read_at(uint64_t offset, void* destination, size_t count)
     {
-        if (offset > static_cast<uint64_t>(INT64_MAX) ||
+        if (platform::fault_should_fail("bitmap.read") || offset > static_cast<uint64_t>(INT64_MAX) ||
             fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
             return false;
         }
@@ -67,6 +75,58 @@ public:
 private:
     std::FILE* file_;
 };
+
+// Where the colour table and the pixels lie.
+struct Layout {
+    uint64_t table_offset;
+    uint32_t colours;  // entries of the colour table to read (8-bit pictures)
+    uint64_t pixel_offset;
+};
+
+// Information headers that exist: the classic one, the two that took the bit-field masks
+// in, OS/2's second one, and the two with colour spaces. The first 40 bytes of each read
+// alike.
+bool known_header_size(uint32_t size)
+{
+    return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
+}
+
+// The header size, the colour count and the pixel offset are each taken when the file
+// bears them out, and otherwise left for the classic layout: a 40-byte header, a table of
+// 256 colours (8-bit pictures), the pixels straight after. Some writers leave any of the
+// three at 0 or at nonsense over a picture that is fine.
+Layout find_layout(const BITMAPFILEHEADER& file_header, const BITMAPINFOHEADER& info_header, int bits,
+                   uint64_t file_size)
+{
+    const uint32_t header_size = known_header_size(info_header.biSize) ? info_header.biSize : info_header_size;
+    Layout layout{};
+    layout.table_offset = sizeof file_header + static_cast<uint64_t>(header_size);
+    // Bit-field masks of a 40-byte header sit between it and the pixels.
+    const uint64_t masks =
+        info_header.biCompression == compression_bitfields && header_size == info_header_size ? 12 : 0;
+    const uint64_t headers_end = layout.table_offset + masks;
+    const uint32_t counted = info_header.biClrUsed == 0 ? 256 : info_header.biClrUsed;
+    const uint64_t offset = file_header.bfOffBits;
+    if (offset >= headers_end && offset <= file_size) {
+        layout.pixel_offset = offset;
+        if (bits == 8) {
+            // The table fills the room before the pixels, up to 256 entries. A count that
+            // fits is taken, except where the room is exactly a full table: writers that
+            // count only the colours they use still write all 256.
+            const uint64_t room = (offset - layout.table_offset) / 4;
+            const uint32_t fits = room < 256 ? static_cast<uint32_t>(room) : 256;
+            layout.colours = counted <= fits && room != 256 ? counted : fits;
+        }
+        return layout;
+    }
+    // No offset (0), or one inside the headers or past the end of the file: the pixels
+    // follow the table the count gives.
+    if (bits == 8) {
+        layout.colours = counted <= 256 ? counted : 256;
+    }
+    layout.pixel_offset = headers_end + 4ULL * layout.colours;
+    return layout;
+}
 
 // The 24-bit to 16-bit packing, chosen by the display's pixel format at load time.
 uint16_t pack_bgr(uint8_t blue, uint8_t green, uint8_t red)
@@ -179,7 +239,8 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
         return 0;
     }
     if (!file.size(file_size)) {
-        platform::diagnose("Load_Bitmap_File", "%s: not a regular file", filename);
+        const std::string unreadable = platform::file_unreadable(filename);
+        platform::diagnose("Load_Bitmap_File", "%s: %s", filename, unreadable.empty() ? "not a regular file" : unreadable.c_str());
         return 0;
     }
 
@@ -199,100 +260,85 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
     const bool rle = compression == compression_rle8;
     const bool compression_ok = compression == compression_rgb || (bits == 8 && rle && !top_down) ||
                                 (bits == 16 && compression == compression_bitfields);
-    if ((bits != 8 && bits != 16 && bits != 24) || !compression_ok || info_header.biSize < info_header_size ||
-        width <= 0 || width > max_side || height64 <= 0 || height64 > max_side) {
+    if ((bits != 8 && bits != 16 && bits != 24) || !compression_ok || width <= 0 || width > max_side ||
+        height64 <= 0 || height64 > max_side) {
         platform::diagnose("Load_Bitmap_File",
-                           "%s: %d x %lld pixels of %d bits, compression %u, a %u-byte header (8, 16 or 24 bits "
-                           "uncompressed, RLE8 or 16-bit bit fields; 1 to 16384 a side; a 40-byte header or longer)",
+                           "%s: %d x %lld pixels of %d bits, compression %u (8, 16 or 24 bits uncompressed, RLE8 or "
+                           "16-bit bit fields; 1 to 16384 a side)",
                            filename, static_cast<int>(width), static_cast<long long>(signed_height), bits,
-                           static_cast<unsigned>(compression), static_cast<unsigned>(info_header.biSize));
+                           static_cast<unsigned>(compression));
         return 0;
     }
     const int32_t height = static_cast<int32_t>(height64);
 
-    // The colour table follows the information header, however long that is.
-    const uint64_t table_offset = sizeof file_header + static_cast<uint64_t>(info_header.biSize);
-    uint32_t colours = 0;
-    if (bits == 8) {
-        colours = info_header.biClrUsed == 0 ? 256 : info_header.biClrUsed;
-        if (colours > 256) {
-            platform::diagnose("Load_Bitmap_File", "%s: %u colours in the table (at most 256)", filename,
-                               static_cast<unsigned>(colours));
-            return 0;
-        }
-    }
-    // Bit-field masks of a 40-byte header sit between it and the pixels.
-    const uint64_t masks = compression == compression_bitfields && info_header.biSize == info_header_size ? 12 : 0;
-    const uint64_t table_end = table_offset + 4ULL * colours + masks;
-    // Writers that leave the offset out (0) put the pixels straight after the table.
-    const uint64_t pixel_offset = file_header.bfOffBits >= table_end ? file_header.bfOffBits : table_end;
-
     const uint64_t row_bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(bits / 8);
     const uint64_t stored_row = (row_bytes + 3) & ~3ULL;
-    uint64_t pixel_end = 0;
-    if (rle) {
-        // A coded picture is as long as its header says, or runs to the end of the file.
-        const uint64_t coded = info_header.biSizeImage;
-        pixel_end = coded != 0 && pixel_offset + coded <= file_size ? pixel_offset + coded : file_size;
-    } else {
-        // The padding of the last row may be missing; its pixels may not.
-        pixel_end = pixel_offset + stored_row * static_cast<uint64_t>(height - 1) + row_bytes;
-    }
-    if (table_end > file_size || pixel_offset > file_size || pixel_end > file_size) {
+    // The padding of the last row may be missing; its pixels may not. A coded picture
+    // needs no bytes at all.
+    const uint64_t plain_bytes = rle ? 0 : stored_row * static_cast<uint64_t>(height - 1) + row_bytes;
+    const Layout layout = find_layout(file_header, info_header, bits, file_size);
+    if (layout.pixel_offset > file_size || plain_bytes > file_size - layout.pixel_offset) {
         platform::diagnose("Load_Bitmap_File", "%s: the file is cut short", filename);
         return 0;
     }
+    uint64_t pixel_end = layout.pixel_offset + plain_bytes;
+    if (rle) {
+        // A coded picture is as long as its header says, or runs to the end of the file.
+        const uint64_t coded = info_header.biSizeImage;
+        pixel_end = coded != 0 && coded <= file_size - layout.pixel_offset ? layout.pixel_offset + coded : file_size;
+    }
 
     uint8_t table[1024] = {};
-    if (colours > 0 && !file.read_at(table_offset, table, 4 * static_cast<size_t>(colours))) {
+    if (layout.colours > 0 && !file.read_at(layout.table_offset, table, 4 * static_cast<size_t>(layout.colours))) {
         platform::diagnose("Load_Bitmap_File", "%s: cannot read the colour table", filename);
         return 0;
     }
     // The whole stored block in one read; in the classic layout straight into the picture.
+    // The picture is made in a buffer of its own, so a load that fails on the way leaves
+    // the record's picture as it was.
     const int out_bpp = bits == 24 ? 2 : bits / 8;
     const size_t out_row = static_cast<size_t>(width) * static_cast<size_t>(out_bpp);
     const size_t out_bytes = out_row * static_cast<size_t>(height);
-    const size_t block_bytes = static_cast<size_t>(pixel_end - pixel_offset);
+    const size_t block_bytes = static_cast<size_t>(pixel_end - layout.pixel_offset);
     const bool direct = !rle && bits != 24 && stored_row == row_bytes;
     uint8_t* block = nullptr;
     if (!direct) {
         block = static_cast<uint8_t*>(std::malloc(block_bytes > 0 ? block_bytes : 1));
-        if (block == nullptr || !file.read_at(pixel_offset, block, block_bytes)) {
+        if (block == nullptr || !file.read_at(layout.pixel_offset, block, block_bytes)) {
             platform::diagnose("Load_Bitmap_File", "%s: %s", filename, block == nullptr ? "out of memory" : "cannot read the pixels");
             std::free(block);
             return 0;
         }
     }
-
-    std::free(bitmap->buffer);
-    bitmap->buffer = static_cast<uint8_t*>(rle ? std::calloc(out_bytes, 1) : std::malloc(out_bytes));
-    if (bitmap->buffer == nullptr) {
+    auto* pixels = static_cast<uint8_t*>(rle ? std::calloc(out_bytes, 1) : std::malloc(out_bytes));
+    if (pixels == nullptr) {
         platform::diagnose("Load_Bitmap_File", "%s: out of memory", filename);
         std::free(block);
         return 0;
     }
     if (direct) {
-        if (!file.read_at(pixel_offset, bitmap->buffer, out_bytes)) {
-            // Checked against the file's size above; a read can still fail underneath.
-            std::free(bitmap->buffer);
-            bitmap->buffer = nullptr;
+        // Checked against the file's size above; a read can still fail underneath.
+        if (!file.read_at(layout.pixel_offset, pixels, out_bytes)) {
             platform::diagnose("Load_Bitmap_File", "%s: cannot read the pixels", filename);
+            std::free(pixels);
             return 0;
         }
         if (!top_down) {
-            Flip_Bitmap(bitmap->buffer, static_cast<int>(out_row), height);
+            Flip_Bitmap(pixels, static_cast<int>(out_row), height);
         }
     } else if (rle) {
-        expand_rle8(bitmap->buffer, width, height, block, block_bytes);
+        expand_rle8(pixels, width, height, block, block_bytes);
     } else {
         for (int32_t row = 0; row < height; ++row) {
             const int32_t target = top_down ? row : height - 1 - row;
-            convert_row(bitmap->buffer + static_cast<size_t>(target) * out_row,
+            convert_row(pixels + static_cast<size_t>(target) * out_row,
                         block + static_cast<size_t>(row) * static_cast<size_t>(stored_row), width, bits);
         }
     }
     std::free(block);
 
+    std::free(bitmap->buffer);
+    bitmap->buffer = pixels;
     bitmap->file_header = file_header;
     bitmap->info_header = info_header;
     // The record's rows are top row first whatever the file's order.
@@ -305,8 +351,8 @@ int Load_Bitmap_File(BITMAP_FILE_TAG* bitmap, const char* filename)
         // table leaves the remaining entries black.
         for (uint32_t i = 0; i < 256; ++i) {
             const uint8_t* entry = table + 4 * i;
-            bitmap->palette[i] = i < colours ? PALETTEENTRY{entry[2], entry[1], entry[0], PC_NOCOLLAPSE}
-                                             : PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE};
+            bitmap->palette[i] = i < layout.colours ? PALETTEENTRY{entry[2], entry[1], entry[0], PC_NOCOLLAPSE}
+                                                    : PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE};
         }
     }
     return 1;

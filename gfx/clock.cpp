@@ -1,6 +1,7 @@
 // The frame clock: millisecond ticks, a start mark and a wait measured from it.
-#include "gfx/gfx.h"
-#include "platform/clock.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/clock.h"
 
 uint32_t start_clock_count = 0;
 

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/diagnostics.h"
-#include "platform/window.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
+#include "platform/core/window.h"
 
 platform::DisplayDevice* lpdd = nullptr;
 platform::Surface* lpddsprimary = nullptr;
@@ -99,13 +101,11 @@ int DDraw_Init(int width, int height, int bpp, int windowed)
 
     const int reported = platform::surface_pixel_format(lpddsprimary);
     dd_pixel_format = reported != 0 ? reported : bpp;
-    Write_Error("\npixel format = %d", dd_pixel_format);
-    if (dd_pixel_format == 15) {
-        RGB16Bit = RGB16Bit555;
-        Write_Error("\npixel format = 5.5.5");
-    } else {
-        RGB16Bit = RGB16Bit565;
-        Write_Error("\npixel format = 5.6.5");
+    RGB16Bit = dd_pixel_format == 15 ? RGB16Bit555 : RGB16Bit565;
+    // Written only into a log that is open: without one, there is nothing to report.
+    if (fp_error != nullptr) {
+        Write_Error("\npixel format = %d", dd_pixel_format);
+        Write_Error("\npixel format = %s", dd_pixel_format == 15 ? "5.5.5" : "5.6.5");
     }
 
     if (windowed) {
@@ -226,6 +226,9 @@ platform::Surface* DDraw_Create_Surface(int width, int height, int mem_flags, ui
     return surface;
 }
 
+// The flip hands the back surface's picture to the display service, which paces and
+// presents it: the frame's whole way to the screen is told at the top of
+// platform/core/display.cpp.
 int DDraw_Flip()
 {
     if (primary_buffer != nullptr || back_buffer != nullptr) {

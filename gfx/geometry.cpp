@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 float cos_look[361] = {};
 float sin_look[361] = {};

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "gfx/cell_copy.h"
-#include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
-#include "platform/blit.h"
-#include "platform/diagnostics.h"
+#include "platform/core/blit.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 // colour rotation and the blinker table.
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
 
 namespace {
 

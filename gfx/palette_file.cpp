@@ -2,9 +2,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "gfx/gfx.h"
-#include "platform/diagnostics.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/diagnostics.h"
+#include "platform/core/file_reasons.h"
 
 int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
 {
@@ -12,9 +15,11 @@ int Load_Palette_From_File(const char* filename, PALETTEENTRY* palette)
         platform::diagnose("Load_Palette_From_File", "%s", filename == nullptr ? "no file name (null)" : "no palette (null)");
         return 0;
     }
-    std::FILE* file = std::fopen(filename, "r");
+    // A folder opens for reading and would read as an empty palette: refused first.
+    const std::string unreadable = platform::file_unreadable(filename);
+    std::FILE* file = unreadable.empty() ? std::fopen(filename, "r") : nullptr;
     if (file == nullptr) {
-        platform::diagnose("Load_Palette_From_File", "%s: %s", filename, std::strerror(errno));
+        platform::diagnose("Load_Palette_From_File", "%s: %s", filename, unreadable.empty() ? std::strerror(errno) : unreadable.c_str());
         return 0;
     }
     for (int index = 0; index < 256; ++index) {

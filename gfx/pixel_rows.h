@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/blit.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/blit.h"
 
 namespace gfx {
 

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
 

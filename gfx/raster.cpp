@@ -3,8 +3,10 @@
 // segments against the clip rectangle and fills rectangles through the platform.
 #include <cstddef>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "gfx/pixel_rows.h"
+#include "platform/core/display.h"
 
 namespace {
 

@@ -5,15 +5,37 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <reef/gfx/gfx.h>
+
 #include "gfx/cell_copy.h"
-#include "gfx/gfx.h"
 #include "gfx/pixel_rows.h"
 #include "gfx/truncate.h"
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
+#include "platform/core/handles.h"
 
 namespace {
 
 constexpr int32_t sequence_end = -1;
+
+// A parent and its clones share frame surfaces and sequence arrays; whichever of them
+// lets go of one last releases it, so no order of destroying or reloading frees what
+// another record still uses.
+platform::SharedOwners shared_by_clones;
+
+void let_go_of_frame(platform::Surface* frame)
+{
+    if (frame != nullptr && shared_by_clones.drop_owner(frame)) {
+        platform::surface_release(frame);
+    }
+}
+
+void let_go_of_sequence(int32_t* sequence)
+{
+    if (sequence != nullptr && shared_by_clones.drop_owner(sequence)) {
+        std::free(sequence);
+    }
+}
 
 // A sprite that has drifted absurdly far (or to NaN) is kept at 2^29 pixels, well inside
 // int range, so the width of the rectangle it makes cannot overflow.
@@ -177,6 +199,16 @@ int Clone_BOB(BOB_TYP* source, BOB_TYP* dest)
     }
     std::memcpy(dest, source, sizeof(BOB_TYP));
     dest->attr |= BOB_CLONE;
+    for (platform::Surface* frame : dest->frames) {
+        if (frame != nullptr) {
+            shared_by_clones.add_owner(frame);
+        }
+    }
+    for (int32_t* sequence : dest->anim_seqs) {
+        if (sequence != nullptr) {
+            shared_by_clones.add_owner(sequence);
+        }
+    }
     return 1;
 }
 
@@ -186,19 +218,14 @@ int Destroy_BOB(BOB_TYP* bob)
         platform::diagnose("Destroy_BOB", "no sprite (null)");
         return 0;
     }
-    // A clone only borrows; its parent releases. References are cleared either way so
-    // that a second destroy of the same record releases nothing twice.
-    const bool owner = (bob->attr & BOB_CLONE) == 0;
+    // Parent or clone, the record lets go of what it holds; the references are cleared so
+    // that a second destroy of the same record lets go of nothing twice.
     for (platform::Surface*& frame : bob->frames) {
-        if (owner && frame != nullptr) {
-            platform::surface_release(frame);
-        }
+        let_go_of_frame(frame);
         frame = nullptr;
     }
     for (int32_t*& sequence : bob->anim_seqs) {
-        if (owner) {
-            std::free(sequence);
-        }
+        let_go_of_sequence(sequence);
         sequence = nullptr;
     }
     return 1;
@@ -247,11 +274,9 @@ int Load_Animation_BOB(BOB_TYP* bob, int anim_index, int num_frames, const int* 
                                                                                 : "no frame indices");
         return 0;
     }
-    // A sequence this record owns is replaced, not leaked; a clone's slot is its
-    // parent's array and stays the parent's to free.
-    if ((bob->attr & BOB_CLONE) == 0) {
-        std::free(bob->anim_seqs[anim_index]);
-    }
+    // The sequence the slot held is replaced, not leaked; a parent or clone that shares
+    // it keeps playing it.
+    let_go_of_sequence(bob->anim_seqs[anim_index]);
     const size_t count = static_cast<size_t>(num_frames) + 1;
     auto* copy = static_cast<int32_t*>(std::malloc(count * sizeof(int32_t)));
     bob->anim_seqs[anim_index] = copy;

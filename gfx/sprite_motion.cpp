@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "gfx/pixel_rows.h"
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
 
 namespace {
 

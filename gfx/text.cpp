@@ -2,9 +2,10 @@
 // the top-left corner of the text at the given point.
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/diagnostics.h"
-#include "platform/text.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/diagnostics.h"
+#include "platform/core/text.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int Draw_Text_GDI(const char* text, int x, int y, int color, platform::Surface* 
 {
     // An index outside the palette names no colour; reading past `palette` is refused.
     if (color < 0 || color > 255) {
-        platform::diagnose("Draw_Text_GDI", "colour %d is not a palette index (pass a COLORREF)", color);
+        platform::diagnose("Draw_Text_GDI", "colour %d is not a palette index 0-255 (a colour is passed as COLORREF{0x%06X})",
+                           color, static_cast<unsigned>(color) & 0xFFFFFFu);
         return 0;
     }
     const PALETTEENTRY& entry = palette[color];

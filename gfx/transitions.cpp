@@ -1,9 +1,7 @@
 // Full-screen transitions: palette fades and tints stepped on the frame clock, wipes
 // that close the picture in with lines of colour 0, and a dissolve of random pixels.
 // The arithmetic of one step is kept apart from the pacing, so it can be checked alone.
-#include <cstdlib>
-
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace {
 
@@ -133,8 +131,8 @@ void dissolve(uint8_t* vbuffer, int lpitch)
     }
     const long pixels = static_cast<long>(w) * h * 4;
     for (long i = 0; i <= pixels; ++i) {
-        const int x = std::rand() % w;
-        const int y = std::rand() % h;
+        const int x = Random_Int() % w;
+        const int y = Random_Int() % h;
         if (screen_bpp == 8) {
             Draw_Pixel(x, y, 0, vbuffer, lpitch);
         } else {

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "gfx/pixel_rows.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // The input library over the platform's input service.
-#include "input/input.h"
+#include <reef/input/input.h>
 
 #include <cstring>
 
-#include "platform/diagnostics.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/input.h"
 
 platform::InputService* lpdi = nullptr;
 platform::InputDevice* lpdikey = nullptr;
@@ -68,20 +69,14 @@ void copy_name(char* out, size_t capacity, const char* name)
     out[length] = '\0';
 }
 
-// A percentage of the axis in the platform's ten-thousandths; -1 (refused by the
-// platform, so the dead zone stays as it was) outside 0..100.
-int32_t dead_zone_units(int dead_zone)
-{
-    if (dead_zone < 0 || dead_zone > 100) {
-        return -1;
-    }
-    return dead_zone * percent_to_ten_thousandths;
-}
-
 } // namespace
 
 int DInput_Init()
 {
+    if (main_instance == nullptr) {
+        platform::diagnose("DInput_Init", "no main window (the shell opens it before Game_Init)");
+        return 0;
+    }
     if (lpdi != nullptr) {
         platform::input_release(lpdi);
     }
@@ -95,6 +90,10 @@ int DInput_Init()
 
 void DInput_Shutdown()
 {
+    // Devices left open would outlive the service and go on reading: they go with it.
+    release_device(lpdijoy);
+    release_device(lpdimouse);
+    release_device(lpdikey);
     if (lpdi != nullptr) {
         platform::input_release(lpdi);
         lpdi = nullptr;
@@ -114,6 +113,7 @@ int DInput_Init_Mouse()
 int DInput_Enum_Joysticks(const DIDEVICEINSTANCEA* lpddi, void* guid_ptr)
 {
     if (lpddi == nullptr) {
+        platform::diagnose("DInput_Enum_Joysticks", "no controller (null)");
         return DIENUM_STOP;
     }
     if (guid_ptr != nullptr) {
@@ -125,6 +125,16 @@ int DInput_Enum_Joysticks(const DIDEVICEINSTANCEA* lpddi, void* guid_ptr)
 
 int DInput_Init_Joystick(int min_x, int max_x, int min_y, int max_y, int dead_zone)
 {
+    // Refused before anything is asked of the controller, so a bad call changes nothing.
+    if (min_x == max_x || min_y == max_y) {
+        platform::diagnose("DInput_Init_Joystick", "the %s axis range %d to %d is empty (its ends must differ)",
+                           min_x == max_x ? "x" : "y", min_x == max_x ? min_x : min_y, min_x == max_x ? max_x : max_y);
+        return 0;
+    }
+    if (dead_zone < 0 || dead_zone > 100) {
+        platform::diagnose("DInput_Init_Joystick", "dead zone %d is outside 0 to 100 (percent of the axis)", dead_zone);
+        return 0;
+    }
     platform::input_enum_game_controllers(lpdi, DInput_Enum_Joysticks, &joystickGUID);
 
     release_device(lpdijoy);
@@ -145,7 +155,7 @@ int DInput_Init_Joystick(int min_x, int max_x, int min_y, int max_y, int dead_zo
     // Range and dead zone are wishes: a controller that refuses them is still used.
     platform::device_set_axis_range(lpdijoy, platform::JoystickAxis::x, min_x, max_x);
     platform::device_set_axis_range(lpdijoy, platform::JoystickAxis::y, min_y, max_y);
-    const int32_t units = dead_zone_units(dead_zone);
+    const int32_t units = dead_zone * percent_to_ten_thousandths;
     platform::device_set_axis_dead_zone(lpdijoy, platform::JoystickAxis::x, units);
     platform::device_set_axis_dead_zone(lpdijoy, platform::JoystickAxis::y, units);
     if (!platform::device_acquire(lpdijoy)) {

@@ -1,20 +1,69 @@
 // Reading and writing key scripts by the names of the platform's key table.
 #include "shell/key_script.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
-#include "platform/input.h"
-#include "platform/keys.h"
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
+#include "platform/core/whole_file.h"
+
+namespace {
+
+// A line a change, some twenty bytes: a recorded session of many hours, or a soak of
+// millions of passes, is a few megabytes. A file far beyond that is not a key script.
+constexpr size_t largest_script = size_t{64} << 20;
+
+// A word of the script as a message quotes it: short, and printable whatever the file
+// holds.
+std::string quoted(const std::string& word)
+{
+    constexpr size_t longest = 24;
+    std::string shown;
+    for (size_t i = 0; i < word.size() && i < longest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    return "\"" + shown + (word.size() > longest ? "...\"" : "\"");
+}
+
+// The pass a word names: digits only, 1 to key_script_last_pass.
+bool read_pass(const std::string& word, long& pass)
+{
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    long value = 0;
+    for (const char digit : word) {
+        value = value * 10 + (digit - '0');
+        if (value > key_script_last_pass) {
+            return false;
+        }
+    }
+    pass = value;
+    return value >= 1;
+}
+
+} // namespace
 
 bool parse_key_script(const std::string& text, const std::string& origin, std::vector<KeyEvent>& events,
                       std::string& error)
 {
+    std::vector<KeyEvent> parsed;
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    long previous_pass = 0;
+    long previous_line = 0;
+    for (long number = 1; std::getline(lines, line); ++number) {
+        const std::string where = origin + ":" + std::to_string(number) + ": ";
         line = line.substr(0, line.find('#'));
+        if (line.find('\0') != std::string::npos) {
+            error = where + "a NUL byte: a key script is text";
+            return false;
+        }
         std::istringstream words(line);
         std::string pass_text;
         std::string key;
@@ -23,31 +72,62 @@ bool parse_key_script(const std::string& text, const std::string& origin, std::v
         if (!(words >> pass_text)) {
             continue;
         }
-        const std::string where = origin + ":" + std::to_string(number) + ": ";
-        char* end = nullptr;
-        const long pass = std::strtol(pass_text.c_str(), &end, 10);
-        if (*end != '\0' || pass < 1) {
-            error = where + "the pass must be a number from 1 on";
+        long pass = 0;
+        if (!read_pass(pass_text, pass)) {
+            error = where + "the pass is a whole number from 1 to " + std::to_string(key_script_last_pass) + ", not " +
+                    quoted(pass_text) + " (lines are PASS KEY down|up)";
             return false;
         }
-        if (!(words >> key >> state) || (words >> extra)) {
-            error = where + "expected PASS KEY down|up";
+        if (!(words >> key)) {
+            error = where + "a key name and down or up must follow the pass (lines are PASS KEY down|up)";
             return false;
         }
         const platform::KeyInfo* const named = platform::key_by_name(key.c_str());
         if (named == nullptr) {
-            error = where + "unknown key " + key + " (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12 ...)";
+            error = where + "unknown key " + quoted(key) + " (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12 ...)";
             return false;
         }
-        if (state != "down" && state != "up") {
-            error = where + "a key is down or up, not " + state;
+        if (!(words >> state)) {
+            error = where + "down or up must follow the key " + quoted(key) + " (lines are PASS KEY down|up)";
             return false;
         }
-        events.push_back(KeyEvent{pass, named->scan_code, state == "down"});
+        const bool down = strcasecmp(state.c_str(), "down") == 0;
+        if (!down && strcasecmp(state.c_str(), "up") != 0) {
+            error = where + "a key goes down or up, not " + quoted(state);
+            return false;
+        }
+        if (words >> extra) {
+            error = where + "nothing may follow down or up, but " + quoted(extra) + " does (a comment starts with #)";
+            return false;
+        }
+        if (pass < previous_pass) {
+            error = where + "pass " + std::to_string(pass) + " comes after pass " + std::to_string(previous_pass) +
+                    " (line " + std::to_string(previous_line) + "): passes never go backwards";
+            return false;
+        }
+        previous_pass = pass;
+        previous_line = number;
+        parsed.push_back(KeyEvent{pass, named->scan_code, down});
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.pass < b.pass; });
+    events = std::move(parsed);
     return true;
+}
+
+bool read_key_script(const std::string& path, std::vector<KeyEvent>& events, std::string& error)
+{
+    std::string text;
+    int system_error = 0;
+    const platform::WholeFile read = platform::read_whole_file(path.c_str(), largest_script, text, &system_error);
+    if (read == platform::WholeFile::too_large) {
+        error = "cannot read the key script " + path + ": it is larger than " +
+                std::to_string(largest_script >> 20) + " MB, more than any key script";
+        return false;
+    }
+    if (read != platform::WholeFile::read) {
+        error = "cannot read the key script " + path + ": " + std::strerror(system_error);
+        return false;
+    }
+    return parse_key_script(text, path, events, error);
 }
 
 struct KeyRecorder {

@@ -1,27 +1,27 @@
 // The runner: the shared command line and the player's display settings, then the frame
 // loop with the requested key script, recording, screenshots, trace, sound capture and
 // pass limit around it.
-#include "shell/runner.h"
+#include <reef/shell/runner.h>
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_input.h"
-#include "platform/platform.h"
-#include "platform/png_writer.h"
+#include <reef/shell/shell.h>
+#include <reef/shell/version.h>
+
+#include "platform/core/audio_capture.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/input.h"
+#include "platform/core/platform.h"
+#include "platform/core/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/version.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ struct Run {
     std::string settings_file;  // empty: settings are neither read nor written
     DisplaySettings saved;      // what the settings file holds
     bool told_unsaved = false;
+    bool running = false;  // the program's loop is on
+    bool shot_missing = false;  // a screenshot asked for was not written
 };
 Run run;
 
@@ -81,11 +83,7 @@ void before_pass(long pass)
 {
     while (run.next_event < run.script.size() && run.script[run.next_event].pass <= pass) {
         const KeyEvent& event = run.script[run.next_event++];
-        if (event.down) {
-            platform::headless::press_key(event.scan_code);
-        } else {
-            platform::headless::release_key(event.scan_code);
-        }
+        platform::input_push_key(event.scan_code, event.down);
     }
 }
 
@@ -102,6 +100,7 @@ bool after_pass(long pass)
     for (const auto& shot : run.options.shots) {
         if (shot.first == pass && !platform::capture_png(shot.second.c_str())) {
             std::fprintf(stderr, "%s: cannot write the screenshot %s\n", run.program->name, shot.second.c_str());
+            run.shot_missing = true;
         }
     }
     return run.options.frames == 0 || pass < run.options.frames;
@@ -145,19 +144,24 @@ void print_help(const ShellProgram& program)
                 "                      these options win over it\n",
                 program.name, program.name);
     std::fputs("  --record FILE       write the keys of this session as a key script (see --keys)\n"
-               "  --headless          no window, no sound device; a virtual clock (for tests and tools)\n"
+               "  --headless          no window, no sound device; a virtual clock (for tests and tools);\n"
+               "                      without --frames or --keys it runs until the program quits\n"
                "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
                "  --keys FILE         headless: replay a key script, lines \"PASS KEY down|up\" with KEY\n"
                "                      a key name (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12\n"
                "                      PAGEUP PAGEDOWN ...); # starts a comment\n"
-               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable)\n"
+               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable);\n"
+               "                      one not written (no such folder, a pass not reached): status 2\n"
                "  --audio FILE.wav    headless: write all sound and music produced to a WAV file\n",
                stdout);
     if (program.trace != nullptr) {
         std::fputs("  --trace FILE        write the state after every pass, one JSON object a line\n", stdout);
     }
     std::fputs("  --version           the program's name and version\n"
-               "  --help              this text\n",
+               "  --help              this text\n\n"
+               "Exit status: the program's own; 1 when no display could be opened; 2 for a bad\n"
+               "option or key script, an --audio file that cannot be written, or a --shot not\n"
+               "written.\n",
                stdout);
 }
 
@@ -165,6 +169,26 @@ int bad_option(const ShellProgram& program, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n(try %s --help)\n", program.name, message.c_str(), program.name);
     return 2;
+}
+
+// Why shell_run cannot take what it was given, or null.
+const char* refusal(int argc, char** argv, const ShellProgram& program)
+{
+    if (run.running) {
+        return "already running (called from the program)";
+    }
+    if (program.name == nullptr || *program.name == '\0') {
+        return "no program name (ShellProgram::name)";
+    }
+    if (argc < 0 || (argc > 0 && argv == nullptr)) {
+        return "no arguments (argv is null or argc negative)";
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) {
+            return "an argument is null";
+        }
+    }
+    return nullptr;
 }
 
 // Reads the command line into `options`; returns -1 to go on, else the exit status.
@@ -187,8 +211,9 @@ int read_options(int argc, char** argv, const ShellProgram& program, RunOptions&
         } else if (arg == "--fullscreen") {
             options.display.fullscreen = true;
         } else if (arg == "--scale") {
-            if (!has_value || !parse_count(argv[++i], number) || number > 16) {
-                return bad_option(program, "--scale takes a whole number from 1 to 16");
+            if (!has_value || !parse_count(argv[++i], number) || number > largest_window_scale) {
+                return bad_option(program,
+                                  "--scale takes a whole number from 1 to " + std::to_string(largest_window_scale));
             }
             options.display.scale = static_cast<int>(number);
         } else if (arg == "--frames") {
@@ -258,23 +283,19 @@ const char* backend_for(const RunOptions& options)
     if (options.headless) {
         return "headless";
     }
-    const char* named = std::getenv("REEF_PLATFORM");
-    return named != nullptr && *named != '\0' ? named : platform::platform_window_backend();
+    const char* named = platform::platform_backend_from_environment();
+    return named != nullptr ? named : platform::platform_window_backend();
 }
 
 // Opens what the options ask for; an empty result means everything is ready.
 std::string open_session(Run& session)
 {
     const RunOptions& options = session.options;
+    // The whole script is read and checked here, before the program's first pass: a bad
+    // line ends the run before anything is played.
     if (!options.keys_file.empty()) {
-        std::ifstream file(options.keys_file);
-        if (!file) {
-            return "cannot read the key script " + options.keys_file;
-        }
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!parse_key_script(text.str(), options.keys_file, session.script, error)) {
+        if (!read_key_script(options.keys_file, session.script, error)) {
             return error;
         }
     }
@@ -293,6 +314,19 @@ std::string open_session(Run& session)
     return "";
 }
 
+// Screenshots of passes the run never reached (the program quit, or --frames stopped it
+// first) are named: a shot asked for and not written is a failed run.
+void name_shots_not_reached(Run& session, const char* program_name)
+{
+    for (const auto& shot : session.options.shots) {
+        if (shot.first > session.last_pass) {
+            std::fprintf(stderr, "%s: no screenshot %s: the run ended after pass %ld, before pass %ld\n", program_name,
+                         shot.second.c_str(), session.last_pass, shot.first);
+            session.shot_missing = true;
+        }
+    }
+}
+
 void close_session(Run& session)
 {
     if (session.trace != nullptr) {
@@ -309,7 +343,11 @@ void close_session(Run& session)
 
 bool shell_trace_latest(std::FILE* out)
 {
-    if (run.program == nullptr || run.program->trace == nullptr || run.last_pass == 0 || out == nullptr) {
+    if (out == nullptr || run.program == nullptr || run.program->trace == nullptr || run.last_pass == 0) {
+        platform::diagnose("shell_trace_latest", "%s",
+                           out == nullptr ? "no file (null)"
+                           : run.program == nullptr || run.program->trace == nullptr ? "the program keeps no trace"
+                                                                                     : "no pass has run yet");
         return false;
     }
     run.program->trace(out, run.last_pass);
@@ -318,6 +356,13 @@ bool shell_trace_latest(std::FILE* out)
 
 int shell_run(int argc, char** argv, const ShellProgram& program)
 {
+    // Told whatever REEF_DEBUG says, as the runner's other refusals are; checked before
+    // the run in progress, if any, is touched.
+    const char* const refused = refusal(argc, argv, program);
+    if (refused != nullptr) {
+        platform::announce("shell_run", "%s", refused);
+        return 2;
+    }
     run = Run{};
     run.program = &program;
     RunOptions& options = run.options;
@@ -364,22 +409,34 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
         close_session(run);
         return 1;
     }
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_start(options.audio_file.c_str())) {
+    if (!options.audio_file.empty() && !platform::audio_capture_start(options.audio_file.c_str())) {
         close_session(run);
         platform::platform_shutdown();
         return bad_option(program, "cannot write " + options.audio_file);
     }
 
+    if (headless && options.frames == 0 && options.keys_file.empty()) {
+        std::fprintf(stderr,
+                     "%s: headless without --frames or --keys: runs until the program quits by itself, on a "
+                     "whole core\n",
+                     program.name);
+    }
+
     keep_settings(display);
     shell_window_title = program.title != nullptr ? program.title : program.name;
     shell_observer = ShellObserver{before_pass, after_pass};
+    run.running = true;
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
+    run.running = false;
     shell_observer = ShellObserver{nullptr, nullptr};
+    name_shots_not_reached(run, program.name);
     run.program = nullptr;
     close_session(run);
-    if (!options.audio_file.empty() && !platform::headless::audio_capture_stop()) {
+    if (!options.audio_file.empty() && !platform::audio_capture_stop()) {
         std::fprintf(stderr, "%s: %s was not written completely\n", program.name, options.audio_file.c_str());
     }
     platform::platform_shutdown();
-    return result;
+    // A screenshot that was not written fails the run as a bad option does, unless the
+    // program's own status already says it failed.
+    return result == 0 && run.shot_missing ? 2 : result;
 }

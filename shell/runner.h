@@ -1,20 +1,8 @@
-// The runner: the command line every program on the library shares, around the shell's
-// frame loop. It picks the backend, opens the window as the player's settings say, and
-// on request replays a key script, records one, saves screenshots, captures the sound
-// and stops after a number of passes, so a program can be played, tested and shown
-// without code of its own:
-//
-//   NAME [--fullscreen | --windowed] [--scale N] [--record FILE] [own options]
-//   NAME --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]... [--audio FILE.wav]
-//        [--trace FILE] [own options]
-//   NAME --help | --version
-//
-// The options that script a run need the headless backend: --headless, or
-// REEF_PLATFORM=headless in the environment. File names are taken from the folder the
-// program was started in, even if it changes folder before its first pass.
 #pragma once
 
 #include <cstdio>
+
+#include <reef/platform/error.h>
 
 /// @file
 /// @brief shell_run(): a program's `main`, with the command line every program shares.
@@ -89,8 +77,9 @@ struct ShellProgram {
 
 /// Writes the program's trace line for the latest pass (what `--trace` writes) to
 /// `out`, on any backend. The browser page reads the game's state through it.
-/// @param out Where the line goes.
-/// @return False when the program keeps no trace or no pass has run yet.
+/// @param out Where the line goes; null is refused.
+/// @return False, with nothing written, when `out` is null, the program keeps no trace
+///         or no pass has run yet.
 bool shell_trace_latest(std::FILE* out);
 
 /// Reads the command line, starts the platform and runs the program through WinMain()
@@ -100,10 +89,14 @@ bool shell_trace_latest(std::FILE* out);
 /// The backend is the headless one with `--headless`, else the one `REEF_PLATFORM` names
 /// (`sdl` or `headless`), else the build's window backend (`sdl`; `web` in the
 /// browser build). Returns without running the program after
-/// `--help` or `--version` (0), for a bad option or a file that cannot be read or
-/// written (2, after a message on stderr), when ShellProgram::start returns non-zero
-/// (its value), and when the backend cannot start (1, after "NAME: no display could be
-/// opened (try --headless)" on stderr).
+/// `--help` or `--version` (0), for a bad option, a file that cannot be read or
+/// written, or a key script with a bad line (2, after a message on stderr naming the
+/// file and line; the whole script is read before Game_Init() runs), when
+/// ShellProgram::start returns non-zero (its value), and when the backend cannot start
+/// (1, after "NAME: no display could be opened (try --headless)" on stderr). It refuses
+/// what it cannot run with 2 and a line on stderr, before anything else: a program
+/// without a name (ShellProgram::name null or ""), a null `argv` or argument or a
+/// negative `argc`, and a call while a run is on (from the program's own hooks).
 /// @param argc The argument count `main` received.
 /// @param argv The arguments `main` received; argv[0] is skipped.
 /// @param program The program's record; it must outlive the call.

@@ -12,11 +12,12 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/whole_file.h"
+
 namespace {
 
 // A settings file is a few lines; anything much longer is not one.
 constexpr size_t largest_file = 64 * 1024;
-constexpr int largest_scale = 16;
 constexpr mode_t private_folder = 0700;
 
 std::string trimmed(const std::string& text)
@@ -48,7 +49,7 @@ bool read_scale(const std::string& value, int& result)
         return false;
     }
     const int number = std::atoi(value.c_str());
-    if (number < 1 || number > largest_scale) {
+    if (number < 1 || number > largest_window_scale) {
         return false;
     }
     result = number;
@@ -96,7 +97,8 @@ bool parse(const std::string& text, DisplaySettings& settings, std::string& erro
             return false;
         }
         if (key == "scale" && !read_scale(value, parsed.scale)) {
-            error = where + "scale is a whole number from 1 to 16, not \"" + value + "\"";
+            error = where + "scale is a whole number from 1 to " + std::to_string(largest_window_scale) + ", not \"" +
+                    value + "\"";
             return false;
         }
     }
@@ -188,28 +190,21 @@ std::string settings_path(const char* program_name)
 
 SettingsFile settings_read(const std::string& path, DisplaySettings& settings, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) {
+    std::string text;
+    int system_error = 0;
+    switch (platform::read_whole_file(path.c_str(), largest_file, text, &system_error)) {
+    case platform::WholeFile::read:
+        break;
+    case platform::WholeFile::cannot_open:
+        if (system_error == ENOENT) {
             return SettingsFile::missing;
         }
-        error = std::strerror(errno);
+        error = std::strerror(system_error);
         return SettingsFile::refused;
-    }
-    std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= largest_file) {
-        text.append(chunk, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int read_error = errno;
-    std::fclose(file);
-    if (failed) {
-        error = std::strerror(read_error);
+    case platform::WholeFile::cannot_read:
+        error = std::strerror(system_error);
         return SettingsFile::refused;
-    }
-    if (text.size() > largest_file) {
+    case platform::WholeFile::too_large:
         error = "too long for a settings file";
         return SettingsFile::refused;
     }

@@ -14,9 +14,12 @@
 
 #include <string>
 
+// The largest window scale, in the settings file and on the command line (--scale).
+constexpr int largest_window_scale = 16;
+
 struct DisplaySettings {
     bool fullscreen = true;
-    int scale = 0;  // the window's size in multiples of the picture, 1..16; 0: chosen to fit
+    int scale = 0;  // the window's size in multiples of the picture, 1..largest_window_scale; 0: chosen to fit
 };
 
 bool operator==(const DisplaySettings& a, const DisplaySettings& b);

@@ -1,11 +1,12 @@
 // The frame loop around the program's hooks: one message at most and one Game_Main a
 // pass, never waiting.
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 
 // A shared shell library is linked by programs that only open the main window (tools,
 // tests) and so define no hooks; there the hooks are weak references, and WinMain
@@ -27,6 +28,9 @@ bool program_has_hooks()
 #endif
 }
 
+// A WinMain called from a hook would run the program again inside itself.
+bool running = false;
+
 } // namespace
 
 const char* shell_window_title = "Reef";
@@ -39,15 +43,28 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     (void)ncmdshow;
 
     if (!program_has_hooks()) {
-        std::fprintf(stderr, "WinMain: the program defines no Game_Init, Game_Main and Game_Shutdown\n");
+        platform::announce("WinMain", "the program defines no Game_Init, Game_Main and Game_Shutdown");
+        return 1;
+    }
+    if (hinstance != platform::instance()) {
+        platform::diagnose("WinMain", "not the process instance (pass platform::instance())");
+        return 1;
+    }
+    if (running) {
+        platform::diagnose("WinMain", "already running (called from a hook)");
+        return 1;
+    }
+    if (shell_window_title == nullptr) {
+        platform::diagnose("WinMain", "no window title (shell_window_title is null)");
         return 1;
     }
     if (shell_open_main_window(shell_window_title) == nullptr) {
         // No backend could start (platform.h said why): status 1, so a program with no
         // display ends as a failure. A window that fails otherwise gives 0.
-        return std::strcmp(platform::platform_backend_name(), "default") == 0 ? 1 : 0;
+        return std::strcmp(platform::platform_backend_name(), platform::no_backend_name) == 0 ? 1 : 0;
     }
     main_instance = hinstance;
+    running = true;
 
     Game_Init(nullptr, 0);
 
@@ -70,5 +87,6 @@ int WinMain(platform::Instance hinstance, platform::Instance hprevinstance, char
     }
 
     Game_Shutdown(nullptr, 0);
+    running = false;
     return static_cast<int>(msg.wparam);
 }

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
-#include "platform/diagnostics.h"
-#include "sound/sound.h"
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/file_reasons.h"
 
 platform::MusicEngine* dm_perf = nullptr;
 platform::MusicLoader* dm_loader = nullptr;
@@ -23,9 +27,34 @@ bool valid_id(int id)
     return id >= 0 && id < DM_NUM_SEGMENTS;
 }
 
-bool holds_song(int id)
+// Whether `id` names a song; when not, `function` says why. Ids outside the table, the
+// -1 of a failed load among them, are as harmless as a free slot.
+bool holds_song(const char* function, int id)
 {
-    return valid_id(id) && dm_midi[id].segment != nullptr && dm_midi[id].state != SONG_EMPTY;
+    if (!valid_id(id)) {
+        platform::diagnose(function, "song id %d is outside the table (0 to %d)", id, DM_NUM_SEGMENTS - 1);
+        return false;
+    }
+    if (dm_midi[id].segment == nullptr || dm_midi[id].state == SONG_EMPTY) {
+        platform::diagnose(function, "song id %d holds no song", id);
+        return false;
+    }
+    return true;
+}
+
+void stop(int id)
+{
+    platform::music_stop(dm_perf, dm_midi[id].segment);
+    dm_midi[id].state = SONG_STOPPED;
+    dm_active_id = -1;
+}
+
+void unload(int id)
+{
+    platform::music_unload(dm_midi[id].segment);
+    dm_midi[id].segment = nullptr;
+    dm_midi[id].segment_state = 0;
+    dm_midi[id].state = SONG_EMPTY;
 }
 
 } // namespace
@@ -66,6 +95,7 @@ int DMusic_Shutdown()
     platform::music_loader_release(dm_loader);
     dm_perf = nullptr;
     dm_loader = nullptr;
+    dm_active_id = -1;
     engine_ready = false;
     return 1;
 }
@@ -94,9 +124,16 @@ int DMusic_Load_MIDI(const char* filename)
         platform::diagnose("DMusic_Load_MIDI", "cannot tell the working folder");
         return -1;
     }
+    // The reader names the file as the other readers do: the reader below only says
+    // whether it got the whole file.
+    const std::string unreadable = platform::file_unreadable(filename, platform::music_max_file_bytes, "4 MB");
+    if (!unreadable.empty()) {
+        platform::diagnose("DMusic_Load_MIDI", "%s: %s", filename, unreadable.c_str());
+        return -1;
+    }
     std::vector<uint8_t> bytes;
     if (!platform::music_loader_read(dm_loader, filename, bytes)) {
-        platform::diagnose("DMusic_Load_MIDI", "%s: cannot be read (missing, or larger than 4 MB)", filename);
+        platform::diagnose("DMusic_Load_MIDI", "%s: cannot be read", filename);
         return -1;
     }
     platform::Song* song = platform::music_load(dm_perf, bytes.data(), bytes.size());
@@ -110,12 +147,12 @@ int DMusic_Load_MIDI(const char* filename)
 
 int DMusic_Play(int id)
 {
-    if (!holds_song(id)) {
-        platform::diagnose("DMusic_Play", "song id %d holds no song", id);
+    if (!holds_song("DMusic_Play", id)) {
         return 0;
     }
-    if (dm_active_id != -1) {
-        DMusic_Stop(dm_active_id);
+    // The song last started ends first (also one deleted since: it is no longer played).
+    if (valid_id(dm_active_id) && dm_midi[dm_active_id].segment != nullptr) {
+        stop(dm_active_id);
     }
     dm_midi[id].segment_state = platform::music_play(dm_perf, dm_midi[id].segment);
     dm_midi[id].state = SONG_PLAYING;
@@ -125,19 +162,16 @@ int DMusic_Play(int id)
 
 int DMusic_Stop(int id)
 {
-    if (!holds_song(id)) {
-        platform::diagnose("DMusic_Stop", "song id %d holds no song", id);
+    if (!holds_song("DMusic_Stop", id)) {
         return 0;
     }
-    platform::music_stop(dm_perf, dm_midi[id].segment);
-    dm_midi[id].state = SONG_STOPPED;
-    dm_active_id = -1;
+    stop(id);
     return 1;
 }
 
 int DMusic_Status_MIDI(int id)
 {
-    if (!holds_song(id)) {
+    if (!holds_song("DMusic_Status_MIDI", id)) {
         return SONG_EMPTY;
     }
     dm_midi[id].state = platform::music_is_playing(dm_perf, dm_midi[id].segment) ? SONG_PLAYING : SONG_STOPPED;
@@ -146,19 +180,19 @@ int DMusic_Status_MIDI(int id)
 
 int DMusic_Delete_MIDI(int id)
 {
-    if (valid_id(id) && dm_midi[id].segment != nullptr) {
-        platform::music_unload(dm_midi[id].segment);
-        dm_midi[id].segment = nullptr;
-        dm_midi[id].segment_state = 0;
-        dm_midi[id].state = SONG_EMPTY;
+    if (!holds_song("DMusic_Delete_MIDI", id)) {
+        return 0;
     }
+    unload(id);
     return 1;
 }
 
 int DMusic_Delete_All_MIDI()
 {
     for (int id = 0; id < DM_NUM_SEGMENTS; ++id) {
-        DMusic_Delete_MIDI(id);
+        if (dm_midi[id].segment != nullptr) {
+            unload(id);
+        }
     }
     return 1;
 }

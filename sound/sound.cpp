@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "platform/diagnostics.h"
-#include "platform/window.h"
-#include "sound/sound.h"
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/file_reasons.h"
+#include "platform/core/window.h"
 #include "sound/wav_convert.h"
 
 platform::AudioDevice* lpds = nullptr;
@@ -18,9 +22,43 @@ namespace {
 
 constexpr int format_block_bytes = 18;
 
+// What DSound_Load_WAV takes in its flags: the three setters', and the two it adds anyway.
+constexpr int load_flags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
+
+const std::string too_many_samples = platform::file_too_large("16 MB of samples");
+
 bool valid_id(int id)
 {
     return id >= 0 && id < MAX_SOUNDS;
+}
+
+// Whether `id` names a sound; when not, `function` says why. Ids outside the table, the
+// -1 of a failed load among them, are as harmless as a free slot.
+bool holds_sound(const char* function, int id)
+{
+    if (!valid_id(id)) {
+        platform::diagnose(function, "sound id %d is outside the table (0 to %d)", id, MAX_SOUNDS - 1);
+        return false;
+    }
+    if (sound_fx[id].sound_buffer == nullptr) {
+        platform::diagnose(function, "sound id %d holds no sound", id);
+        return false;
+    }
+    return true;
+}
+
+void stop(int id)
+{
+    platform::sound_stop(sound_fx[id].sound_buffer);
+    platform::sound_set_position(sound_fx[id].sound_buffer, 0);
+}
+
+void release(int id)
+{
+    stop(id);
+    platform::sound_release(sound_fx[id].sound_buffer);
+    sound_fx[id].sound_buffer = nullptr;
+    sound_fx[id].state = SOUND_EMPTY;
 }
 
 int free_slot()
@@ -164,7 +202,7 @@ const char* read_wave(std::FILE* file, Wave& wave)
     } else if (held < stated && held <= platform::sound_max_buffer_bytes) {
         wave.size = static_cast<uint32_t>(held);
     } else {
-        return "more than 16 MB of samples";
+        return too_many_samples.c_str();
     }
     if (wave.size == 0) {
         return "no samples";
@@ -180,17 +218,10 @@ const char* read_wave(std::FILE* file, Wave& wave)
     return nullptr;
 }
 
-// REEF_DEBUG's reason for a volume, pan or frequency a sound did not take: the sound,
-// the value (`value_format` with `value`) or the flag it was loaded without.
-void diagnose_control(const char* function, int id, const char* value_format, int value, const char* flag)
+// The setters' one refusal left once the sound and the value are good.
+void diagnose_control(const char* function, int id, const char* flag)
 {
-    if (!valid_id(id) || sound_fx[id].sound_buffer == nullptr) {
-        platform::diagnose(function, "sound id %d holds no sound", id);
-        return;
-    }
-    char wanted[64];
-    std::snprintf(wanted, sizeof wanted, value_format, value);
-    platform::diagnose(function, "sound %d: %s, or the sound was loaded without %s", id, wanted, flag);
+    platform::diagnose(function, "sound %d was loaded without %s", id, flag);
 }
 
 // Fills a locked buffer with the samples.
@@ -233,6 +264,12 @@ int DSound_Init()
         }
         clear_slot(id);
     }
+    // A device that the first call could not open, or that DSound_Shutdown closed, is
+    // not made again: no later call starts sound.
+    if (result == 1 && lpds == nullptr) {
+        platform::diagnose("DSound_Init", "no sound device (the first DSound_Init could not open one, or DSound_Shutdown closed it)");
+        result = 0;
+    }
     return result;
 }
 
@@ -254,9 +291,23 @@ int DSound_Shutdown()
 
 int DSound_Load_WAV(const char* filename, int control_flags)
 {
+    if (filename == nullptr) {
+        platform::diagnose("DSound_Load_WAV", "no file name (null)");
+        return -1;
+    }
+    if ((control_flags & ~load_flags) != 0) {
+        platform::diagnose("DSound_Load_WAV", "%s: flags 0x%x are none of DSBCAPS_CTRLVOLUME, DSBCAPS_CTRLPAN and DSBCAPS_CTRLFREQUENCY",
+                           filename, static_cast<unsigned>(control_flags & ~load_flags));
+        return -1;
+    }
     const int id = free_slot();
-    if (id < 0 || filename == nullptr) {
-        platform::diagnose("DSound_Load_WAV", "%s", id < 0 ? "all 256 sound slots are taken" : "no file name (null)");
+    if (id < 0) {
+        platform::diagnose("DSound_Load_WAV", "all 256 sound slots are taken");
+        return -1;
+    }
+    const std::string unreadable = platform::file_unreadable(filename);
+    if (!unreadable.empty()) {
+        platform::diagnose("DSound_Load_WAV", "%s: %s", filename, unreadable.c_str());
         return -1;
     }
     std::FILE* file = std::fopen(filename, "rb");
@@ -285,23 +336,23 @@ int DSound_Load_WAV(const char* filename, int control_flags)
         }
     }
 
-    pcmwf = platform::SoundFormat{};
-    pcmwf.format_tag = 1;
-    pcmwf.channels = 1;
-    pcmwf.samples_per_sec = sound::buffer_rate;
-    pcmwf.block_align = 1;
-    pcmwf.avg_bytes_per_sec = sound::buffer_rate * pcmwf.block_align;
-    pcmwf.bits_per_sample = 8;
-    pcmwf.extra_size = 0;
+    platform::SoundFormat format{};
+    format.format_tag = 1;
+    format.channels = 1;
+    format.samples_per_sec = sound::buffer_rate;
+    format.block_align = 1;
+    format.avg_bytes_per_sec = sound::buffer_rate * format.block_align;
+    format.bits_per_sample = 8;
+    format.extra_size = 0;
 
-    dsbd = platform::SoundBufferDesc{};
-    dsbd.size = sizeof dsbd;
-    dsbd.flags = static_cast<uint32_t>(control_flags) | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
-    dsbd.buffer_bytes = size;
-    dsbd.format = &pcmwf;
+    platform::SoundBufferDesc desc{};
+    desc.size = sizeof desc;
+    desc.flags = static_cast<uint32_t>(control_flags) | DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE;
+    desc.buffer_bytes = size;
+    desc.format = &format;
 
-    // A load that fails leaves the slot free and nothing behind.
-    platform::SoundBuffer* buffer = platform::sound_create_buffer(lpds, dsbd);
+    // A load that fails leaves the slot free and nothing behind, pcmwf and dsbd included.
+    platform::SoundBuffer* buffer = platform::sound_create_buffer(lpds, desc);
     if (buffer == nullptr || !fill_buffer(buffer, samples, size)) {
         platform::sound_release(buffer);
         std::free(samples);
@@ -310,14 +361,16 @@ int DSound_Load_WAV(const char* filename, int control_flags)
         return -1;
     }
     std::free(samples);
+    pcmwf = format;
+    dsbd = desc;
+    dsbd.format = &pcmwf;
     sound_fx[id] = pcm_sound_typ{buffer, SOUND_READY, static_cast<int>(wave.stated_rate), static_cast<int>(size), id};
     return id;
 }
 
 int DSound_Replicate_Sound(int source_id)
 {
-    if (!valid_id(source_id)) {
-        platform::diagnose("DSound_Replicate_Sound", "sound id %d is outside the table", source_id);
+    if (!holds_sound("DSound_Replicate_Sound", source_id)) {
         return -1;
     }
     const int id = free_slot();
@@ -329,9 +382,7 @@ int DSound_Replicate_Sound(int source_id)
     sound_fx[id].sound_buffer = platform::sound_duplicate(lpds, sound_fx[source_id].sound_buffer);
     if (sound_fx[id].sound_buffer == nullptr) {
         clear_slot(id);
-        platform::diagnose("DSound_Replicate_Sound", "%s", sound_fx[source_id].sound_buffer == nullptr
-                                                               ? "the sound id holds no sound"
-                                                               : "cannot make the copy");
+        platform::diagnose("DSound_Replicate_Sound", "sound %d: cannot make the copy", source_id);
         return -1;
     }
     sound_fx[id].id = id;
@@ -343,8 +394,13 @@ int DSound_Play(int id, int flags, int volume, int rate, int pan)
     (void)volume;
     (void)rate;
     (void)pan;
-    if (!valid_id(id) || sound_fx[id].sound_buffer == nullptr) {
-        return 1;
+    if (!holds_sound("DSound_Play", id)) {
+        return 0;
+    }
+    if ((flags & ~DSBPLAY_LOOPING) != 0) {
+        platform::diagnose("DSound_Play", "sound %d: flags 0x%x are not DSBPLAY_LOOPING", id,
+                           static_cast<unsigned>(flags & ~DSBPLAY_LOOPING));
+        return 0;
     }
     platform::SoundBuffer* buffer = sound_fx[id].sound_buffer;
     if (!platform::sound_set_position(buffer, 0) || !platform::sound_play(buffer, static_cast<uint32_t>(flags))) {
@@ -356,11 +412,15 @@ int DSound_Play(int id, int flags, int volume, int rate, int pan)
 
 int DSound_Set_Volume(int id, int vol)
 {
-    // Widened first: a wild vol must be refused, not overflow.
-    const long long level = (100LL - vol) * -30;
-    if (!valid_id(id) || level < INT32_MIN || level > INT32_MAX ||
-        !platform::sound_set_volume(sound_fx[id].sound_buffer, static_cast<int32_t>(level))) {
-        diagnose_control("DSound_Set_Volume", id, "volume %d (0 to 100)", vol, "DSBCAPS_CTRLVOLUME");
+    if (!holds_sound("DSound_Set_Volume", id)) {
+        return 0;
+    }
+    if (vol < 0 || vol > 100) {
+        platform::diagnose("DSound_Set_Volume", "volume %d is outside 0 to 100", vol);
+        return 0;
+    }
+    if (!platform::sound_set_volume(sound_fx[id].sound_buffer, (100 - vol) * -30)) {
+        diagnose_control("DSound_Set_Volume", id, "DSBCAPS_CTRLVOLUME");
         return 0;
     }
     return 1;
@@ -368,8 +428,15 @@ int DSound_Set_Volume(int id, int vol)
 
 int DSound_Set_Freq(int id, int freq)
 {
-    if (!valid_id(id) || freq < 0 || !platform::sound_set_frequency(sound_fx[id].sound_buffer, static_cast<uint32_t>(freq))) {
-        diagnose_control("DSound_Set_Freq", id, "frequency %d (100 to 200,000, or 0)", freq, "DSBCAPS_CTRLFREQUENCY");
+    if (!holds_sound("DSound_Set_Freq", id)) {
+        return 0;
+    }
+    if (freq != 0 && (freq < 100 || freq > 200000)) {
+        platform::diagnose("DSound_Set_Freq", "frequency %d is outside 100 to 200,000 (0: the sound's own)", freq);
+        return 0;
+    }
+    if (!platform::sound_set_frequency(sound_fx[id].sound_buffer, static_cast<uint32_t>(freq))) {
+        diagnose_control("DSound_Set_Freq", id, "DSBCAPS_CTRLFREQUENCY");
         return 0;
     }
     return 1;
@@ -377,8 +444,15 @@ int DSound_Set_Freq(int id, int freq)
 
 int DSound_Set_Pan(int id, int pan)
 {
-    if (!valid_id(id) || !platform::sound_set_pan(sound_fx[id].sound_buffer, pan)) {
-        diagnose_control("DSound_Set_Pan", id, "pan %d (-10000 to 10000)", pan, "DSBCAPS_CTRLPAN");
+    if (!holds_sound("DSound_Set_Pan", id)) {
+        return 0;
+    }
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) {
+        platform::diagnose("DSound_Set_Pan", "pan %d is outside -10000 to 10000", pan);
+        return 0;
+    }
+    if (!platform::sound_set_pan(sound_fx[id].sound_buffer, pan)) {
+        diagnose_control("DSound_Set_Pan", id, "DSBCAPS_CTRLPAN");
         return 0;
     }
     return 1;
@@ -386,43 +460,45 @@ int DSound_Set_Pan(int id, int pan)
 
 int DSound_Stop_Sound(int id)
 {
-    if (valid_id(id) && sound_fx[id].sound_buffer != nullptr) {
-        platform::sound_stop(sound_fx[id].sound_buffer);
-        platform::sound_set_position(sound_fx[id].sound_buffer, 0);
+    if (!holds_sound("DSound_Stop_Sound", id)) {
+        return 0;
     }
+    stop(id);
     return 1;
 }
 
 int DSound_Stop_All_Sounds()
 {
     for (int id = 0; id < MAX_SOUNDS; ++id) {
-        DSound_Stop_Sound(id);
+        if (sound_fx[id].sound_buffer != nullptr) {
+            stop(id);
+        }
     }
     return 1;
 }
 
 int DSound_Delete_Sound(int id)
 {
-    DSound_Stop_Sound(id);
-    if (valid_id(id) && sound_fx[id].sound_buffer != nullptr) {
-        platform::sound_release(sound_fx[id].sound_buffer);
-        sound_fx[id].sound_buffer = nullptr;
-        sound_fx[id].state = SOUND_EMPTY;
+    if (!holds_sound("DSound_Delete_Sound", id)) {
+        return 0;
     }
+    release(id);
     return 1;
 }
 
 int DSound_Delete_All_Sounds()
 {
     for (int id = 0; id < MAX_SOUNDS; ++id) {
-        DSound_Delete_Sound(id);
+        if (sound_fx[id].sound_buffer != nullptr) {
+            release(id);
+        }
     }
     return 1;
 }
 
 int DSound_Status_Sound(int id)
 {
-    if (!valid_id(id) || sound_fx[id].sound_buffer == nullptr) {
+    if (!holds_sound("DSound_Status_Sound", id)) {
         return -1;
     }
     return static_cast<int>(platform::sound_status(sound_fx[id].sound_buffer));

@@ -1,23 +1,18 @@
-// The sound library: a table of WAV sound effects and a table of MIDI songs, both
-// named by slot index (-1 meaning none).
-//
-// Conventions: functions return 1 for success and 0 for failure; the loaders return
-// a slot index or -1. Ids outside the tables (the -1 of a failed load included) are
-// harmless everywhere: nothing happens. Sounds and songs play through the platform's
-// mixer, asynchronously; a program learns that a song has ended by polling it.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/audio.h"
+#include <reef/platform/error.h>
+#include <reef/platform/types.h>
 
 /// @file
 /// @brief WAV sound effects and MIDI songs, each kept in a table and named by its slot.
 ///
 /// A sound or song is named by its slot index, its id; -1 means none. Functions return
-/// 1 for success and 0 for failure, the loaders an id or -1. Ids outside the tables,
-/// the -1 of a failed load included, are harmless everywhere: nothing happens, so a
-/// program may pass on what its loads returned without checking. Sounds and songs play
+/// 1 for success and 0 for failure, the loaders an id or -1; a failure does nothing and
+/// keeps its reason for Reef_Get_Error(). Ids outside the tables, the -1 of a failed load
+/// included, and ids of free slots are harmless everywhere: the call fails and nothing
+/// happens, so a program may pass on what its loads returned without checking. Sounds and songs play
 /// asynchronously through one mixer (44,100 samples a second, stereo); a program
 /// learns that a song has ended by asking DMusic_Status_MIDI(), typically once a frame.
 /// @code
@@ -102,10 +97,11 @@ extern platform::SoundBufferDesc dsbd;
 /// window (which must exist) and empties the table; every later call stops and deletes
 /// every sound instead. The device is made by the first call only, so after
 /// DSound_Shutdown() sound cannot be started again in the same process.
-/// @return 1; 0 when the first call cannot open the device (loads then fail with -1).
+/// @return 1; 0 when there is no device: the first call could not open it, or
+///         DSound_Shutdown() closed it (loads then fail with -1).
 int DSound_Init();
 /// Stops and deletes every sound and closes the device (#lpds becomes null). Call last,
-/// after the sounds are no longer used.
+/// after the sounds are no longer used. A second call has nothing left to do.
 /// @return Always 1.
 int DSound_Shutdown();
 /// Loads a WAV file into the lowest free slot of the table. The file must hold PCM
@@ -116,56 +112,61 @@ int DSound_Shutdown();
 /// short loads with its missing samples silent. Needs DSound_Init().
 /// @param filename The file's path, relative to the working folder or absolute.
 /// @param control_flags The setters the sound will take: any of #DSBCAPS_CTRLVOLUME,
-///        #DSBCAPS_CTRLPAN and #DSBCAPS_CTRLFREQUENCY (0 for none).
-/// @return The new sound id, or -1 when the file is missing, is not a PCM WAV file, holds
-///         no samples or more than 16 MB of them (before or after the conversion), or the
-///         table is full (the slot then stays free).
+///        #DSBCAPS_CTRLPAN and #DSBCAPS_CTRLFREQUENCY (0 for none; #DSBCAPS_STATIC and
+///        #DSBCAPS_LOCSOFTWARE are taken too, and added anyway).
+/// @return The new sound id, or -1 when `filename` is null, the flags hold any other
+///         bit, the file is missing or a folder, is not a PCM WAV file, holds no samples
+///         or more than 16 MB of them (before or after the conversion), there is no
+///         device, or the table is full (the slot then stays free).
 int DSound_Load_WAV(const char* filename, int control_flags);
 /// Makes a second sound that shares a sound's samples and plays on its own, so the same
 /// effect can sound twice at once. Delete it like any other sound.
 /// @param source_id The sound to copy.
-/// @return The new sound id, or -1 when `source_id` holds no sound or the table is full.
+/// @return The new sound id, or -1 when `source_id` holds no sound (outside the table or
+///         a free slot) or the table is full.
 int DSound_Replicate_Sound(int source_id);
 /// Plays a sound from its start (a sound that is playing starts again).
 /// @param id The sound; an id without a sound does nothing.
-/// @param flags 0 to play once, #DSBPLAY_LOOPING to repeat until DSound_Stop_Sound().
+/// @param flags 0 to play once, #DSBPLAY_LOOPING to repeat until DSound_Stop_Sound();
+///        any other bit is refused.
 /// @param volume Not used (see DSound_Set_Volume()).
 /// @param rate Not used (see DSound_Set_Freq()).
 /// @param pan Not used (see DSound_Set_Pan()).
-/// @return 1 (also for an id without a sound); 0 when the sound cannot be started.
+/// @return 1; 0 for an id without a sound or other flags (nothing plays), or when the
+///         sound cannot be started.
 int DSound_Play(int id, int flags, int volume, int rate, int pan);
 /// Sets a sound's volume. Needs #DSBCAPS_CTRLVOLUME at load.
 /// @param id The sound.
 /// @param vol 100 for full level down to 0 for -30 dB, in steps of 0.3 dB.
-/// @return 1 when set; 0 for an id without a sound, a sound loaded without the flag, or
-///         a level above 100.
+/// @return 1 when set; 0 (the volume stays) for an id without a sound, a sound loaded
+///         without the flag, or a level outside 0 to 100.
 int DSound_Set_Volume(int id, int vol);
 /// Sets the rate a sound plays at, which changes its pitch and length. Needs
 /// #DSBCAPS_CTRLFREQUENCY at load.
 /// @param id The sound.
 /// @param freq Samples a second, 100 to 200,000 (11,025 plays it as loaded); 0 returns
 ///        to the sound's own rate.
-/// @return 1 when set; 0 for an id without a sound, a sound loaded without the flag, or
-///         a rate out of range.
+/// @return 1 when set; 0 (the rate stays) for an id without a sound, a sound loaded
+///         without the flag, or a rate out of range.
 int DSound_Set_Freq(int id, int freq);
 /// Sets a sound's balance between the left and right channels. Needs #DSBCAPS_CTRLPAN
 /// at load.
 /// @param id The sound.
 /// @param pan Hundredths of a decibel taken off the other channel: #DSBPAN_LEFT (-10000,
 ///        the right silent) through #DSBPAN_CENTER (0) to #DSBPAN_RIGHT (10000).
-/// @return 1 when set; 0 for an id without a sound, a sound loaded without the flag, or
-///         a value out of range.
+/// @return 1 when set; 0 (the pan stays) for an id without a sound, a sound loaded
+///         without the flag, or a value out of range.
 int DSound_Set_Pan(int id, int pan);
 /// Stops a sound and rewinds it to its start.
 /// @param id The sound; an id without a sound does nothing.
-/// @return Always 1.
+/// @return 1; 0 for an id without a sound.
 int DSound_Stop_Sound(int id);
-/// Stops every sound of the table.
+/// Stops every sound of the table (free slots are passed over).
 /// @return Always 1.
 int DSound_Stop_All_Sounds();
 /// Stops a sound and frees its slot for a later load.
-/// @param id The sound; an id without a sound does nothing.
-/// @return Always 1.
+/// @param id The sound; an id without a sound (one deleted before, say) does nothing.
+/// @return 1; 0 for an id without a sound.
 int DSound_Delete_Sound(int id);
 /// Deletes every sound of the table.
 /// @return Always 1.
@@ -173,7 +174,7 @@ int DSound_Delete_All_Sounds();
 /// Whether a sound is playing.
 /// @param id The sound.
 /// @return #DSBSTATUS_PLAYING, with #DSBSTATUS_LOOPING for a looping sound; 0 when it is
-///         stopped or has played to its end; -1 for an id without a sound.
+///         stopped or has played to its end; -1 for an id without a sound (a failure).
 int DSound_Status_Sound(int id);
 
 /// @}
@@ -222,20 +223,21 @@ extern int dm_active_id;
 /// @return 1, or 0 when the engine cannot be started (loads then fail with -1).
 int DMusic_Init();
 /// Stops the music, unloads every song and closes the engine (#dm_perf and #dm_loader
-/// become null).
+/// become null, #dm_active_id -1). A second call has nothing left to do.
 /// @return Always 1.
 int DMusic_Shutdown();
 /// Reads a standard MIDI file (format 0 or 1, every track whole, at most 4 MB) into the
 /// lowest free slot of the table. Needs DMusic_Init().
 /// @param filename The file's path, relative to the working folder or absolute.
-/// @return The new song id, or -1 when the file is missing or not a MIDI file the synth
-///         can play, the engine is not started, or the table is full.
+/// @return The new song id, or -1 when `filename` is null, the file is missing, a folder,
+///         larger than 4 MB or not a MIDI file the synth can play, the engine is not
+///         started, or the table is full.
 int DMusic_Load_MIDI(const char* filename);
 /// Plays a song from its start, once; the song that was playing stops first (one song
 /// plays at a time, even when #dm_active_id no longer names it). To repeat a song, start
 /// it again when DMusic_Status_MIDI() reports #SONG_STOPPED.
 /// @param id The song.
-/// @return 1, or 0 when `id` holds no song.
+/// @return 1, or 0 when `id` holds no song (what plays goes on).
 int DMusic_Play(int id);
 /// Stops a song; #dm_active_id becomes -1 whichever song it named.
 /// @param id The song.
@@ -245,12 +247,12 @@ int DMusic_Stop(int id);
 /// its last event has played and its notes have died away.
 /// @param id The song.
 /// @return #SONG_PLAYING or #SONG_STOPPED (also for a song loaded and not yet played);
-///         #SONG_EMPTY when `id` holds no song.
+///         #SONG_EMPTY when `id` holds no song (a failure).
 int DMusic_Status_MIDI(int id);
 /// Unloads a song (stopping it if it plays) and frees its slot. #dm_active_id is left as
 /// it was.
-/// @param id The song; an id without a song does nothing.
-/// @return Always 1.
+/// @param id The song; an id without a song (one deleted before, say) does nothing.
+/// @return 1; 0 for an id without a song.
 int DMusic_Delete_MIDI(int id);
 /// Unloads every song of the table.
 /// @return Always 1.

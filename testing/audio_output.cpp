@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/headless/headless_audio.h"
 
 namespace reef_testing {

@@ -1,11 +1,12 @@
 // The display fixture: the shell's main window up, everything down and reset after.
 #include "testing/display_fixture.h"
 
-#include "gfx/gfx.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+#include <reef/shell/shell.h>
+
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 
 namespace reef_testing {
 

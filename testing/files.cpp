@@ -1,43 +1,15 @@
-// Fields, codes, whole files, texts and folders for the tests and tools of testing/.
+// Fields read back, whole files, texts and folders for the tests and tools of testing/.
 #include "testing/files.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/core/whole_file.h"
+
 namespace reef_testing {
-
-void put_le(Bytes& out, uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void put_be(Bytes& out, uint32_t value, int count)
-{
-    for (int i = count - 1; i >= 0; --i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-}
-
-void put_code(Bytes& out, const char* code)
-{
-    out.insert(out.end(), code, code + 4);
-}
-
-void append(Bytes& out, const Bytes& more)
-{
-    out.insert(out.end(), more.begin(), more.end());
-}
-
-void set_le(Bytes& bytes, size_t at, uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
 
 uint32_t le16(const Bytes& bytes, size_t at)
 {
@@ -82,16 +54,7 @@ bool write_text(const std::string& path, const std::string& text)
 Bytes read_file(const std::string& path)
 {
     Bytes bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    std::fclose(file);
+    platform::read_whole_file(path.c_str(), SIZE_MAX, bytes);
     return bytes;
 }
 

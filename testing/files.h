@@ -1,26 +1,22 @@
 // The files tests, fuzz targets and benchmarks write and read back: little- and
-// big-endian fields, four-letter codes, whole files and texts, folders.
+// big-endian fields (written by the shared writers' writers/bytes.h), four-letter
+// codes, whole files and texts, folders.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "writers/bytes.h"
 
 namespace reef_testing {
 
-using Bytes = std::vector<uint8_t>;
-
-// Appends `count` bytes of `value`, lowest first (put_le) or highest first (put_be).
-void put_le(Bytes& out, uint32_t value, int count);
-void put_be(Bytes& out, uint32_t value, int count);
-// Appends a four-character code ("RIFF", "MThd").
-void put_code(Bytes& out, const char* code);
-void append(Bytes& out, const Bytes& more);
-
-// Overwrites `count` bytes at `at` with `value`, lowest first: a field made to lie
-// after the file was built.
-void set_le(Bytes& bytes, size_t at, uint32_t value, int count);
+using writers::append;
+using writers::Bytes;
+using writers::put_be;
+using writers::put_code;
+using writers::put_le;
+using writers::set_le;
 
 // Fields read back.
 uint32_t le16(const Bytes& bytes, size_t at);

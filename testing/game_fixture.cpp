@@ -20,16 +20,7 @@ namespace {
 // write it: the whole colour table, rows bottom-up.
 bool write_picture_file(const std::string& path, int width, int height, const Bytes& pixels)
 {
-    BmpFile file;
-    file.width = width;
-    file.height = height;
-    file.pixels_per_metre = 2835;
-    file.clr_used = 256;
-    file.table = colour_table(fixture_palette());
-    for (int y = height - 1; y >= 0; --y) {
-        file.rows.insert(file.rows.end(), pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
-    }
-    return write_file(path, file.bytes());
+    return write_file(path, bmp_picture(width, height, pixels, fixture_palette()).bytes());
 }
 
 // A sprite sheet laid out as `sheet` says, every cell of its grid filled with `colour`

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/png_writer.h"
+#include "platform/core/png_writer.h"
 
 namespace reef_testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace reef_testing {
 

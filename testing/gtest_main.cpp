@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/core/platform.h"
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace reef_testing {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace reef_testing {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
 
 namespace reef_testing {
 

@@ -1,15 +1,28 @@
-// The runs of the four file readers that the fuzz targets and their regression test share.
+// The runs of the file readers that the fuzz targets and their regression test share.
 #include "testing/reader_runs.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
+#include <reef/gfx/gfx.h>
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
+#include "platform/core/clock.h"
+#include "platform/core/display.h"
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
+#include "platform/core/text.h"
+#include "platform/core/window.h"
+#include "platform/headless/headless_input.h"
+#include "shell/key_script.h"
+#include "shell/settings.h"
+#include "testing/input_file.h"
 
 namespace reef_testing {
 namespace {
@@ -31,6 +44,57 @@ private:
     uint8_t bytes_[8] = {};
     size_t at_ = 0;
 };
+
+// A reader whose result contradicts itself: the fuzzer keeps the input.
+[[noreturn]] void broken(const char* reader, const char* path, const char* what)
+{
+    std::fprintf(stderr, "%s %s: %s\n", reader, path, what);
+    std::abort();
+}
+
+// What a pass saw of each key of the table: 2 for a press since the pass before, 1
+// for held.
+std::vector<uint8_t> look_at_keys(platform::KeyReader& reader)
+{
+    int count = 0;
+    const platform::KeyInfo* keys = platform::key_table(count);
+    std::vector<uint8_t> seen;
+    for (int i = 0; i < count; ++i) {
+        const platform::KeyLook look = platform::key_reader_look(reader, keys[i].scan_code);
+        seen.push_back(static_cast<uint8_t>((look.pressed ? 2 : 0) | (look.held ? 1 : 0)));
+    }
+    return seen;
+}
+
+// Plays `events` on the headless keyboard from nothing held, each change before its
+// pass, and returns what each of `passes` saw; records the play at `recording` when one
+// is named.
+std::vector<std::vector<uint8_t>> play_keys(const std::vector<KeyEvent>& events, const std::vector<long>& passes,
+                                            const char* recording)
+{
+    platform::headless::reset_input();
+    platform::KeyReader reader{};
+    platform::key_reader_start(reader);
+    KeyRecorder* recorder = recording != nullptr ? key_recorder_open(recording, "fuzz") : nullptr;
+    std::vector<std::vector<uint8_t>> seen;
+    size_t next = 0;
+    for (const long pass : passes) {
+        for (; next < events.size() && events[next].pass <= pass; ++next) {
+            if (events[next].down) {
+                platform::headless::press_key(events[next].scan_code);
+            } else {
+                platform::headless::release_key(events[next].scan_code);
+            }
+        }
+        seen.push_back(look_at_keys(reader));
+        if (recorder != nullptr) {
+            key_recorder_pass(*recorder, pass);
+        }
+    }
+    key_recorder_close(recorder);
+    platform::headless::reset_input();
+    return seen;
+}
 
 } // namespace
 
@@ -179,6 +243,120 @@ int read_midi(const char* path, const uint8_t* data, size_t size)
     return id;
 }
 
+int read_settings(const char* path, const uint8_t* data, size_t size)
+{
+    Choices choose(data, size);
+    const uint8_t flags = choose.next();
+    DisplaySettings settings;
+    settings.fullscreen = (flags & 1) != 0;
+    settings.scale = choose.next() % 17;
+    const DisplaySettings before = settings;
+    std::string error;
+    if (settings_read(path, settings, error) != SettingsFile::read) {
+        if (settings != before) {
+            broken("settings", path, "a refused file changed the settings");
+        }
+        return 0;
+    }
+    if (settings.scale < 0 || settings.scale > 16) {
+        broken("settings", path, "a scale outside 0..16 was read");
+    }
+    DisplayOptions options;
+    options.fullscreen = (flags & 2) != 0;
+    options.windowed = (flags & 4) != 0 && !options.fullscreen;
+    options.scale = (flags & 8) != 0 ? 1 + choose.next() % 16 : 0;
+    const DisplaySettings shown = settings_with_options(settings, options);
+    static const InputFile written("written.ini");
+    if (!settings_write(written.path(), shown, error)) {
+        broken("settings", written.path(), error.c_str());
+    }
+    DisplaySettings again;
+    again.scale = 5;
+    if (settings_read(written.path(), again, error) != SettingsFile::read || again != shown) {
+        broken("settings", path, "the settings written did not read back the same");
+    }
+    return 1;
+}
+
+bool start_keys()
+{
+    platform::headless::reset_input();
+    return true;
+}
+
+int read_keys(const char* path, const uint8_t*, size_t)
+{
+    std::vector<KeyEvent> events;
+    std::string error;
+    if (!read_key_script(path, events, error)) {
+        if (!events.empty()) {
+            broken("keys", path, "a refused script left events");
+        }
+        return 0;
+    }
+    std::vector<long> passes;
+    for (const KeyEvent& event : events) {
+        if (event.pass < 1 || event.pass > key_script_last_pass || (!passes.empty() && event.pass < passes.back())) {
+            broken("keys", path, "a pass out of range or out of order was read");
+        }
+        if (passes.empty() || passes.back() != event.pass) {
+            passes.push_back(event.pass);
+        }
+    }
+    static const InputFile recording("recorded.keys");
+    const std::vector<std::vector<uint8_t>> played = play_keys(events, passes, recording.path());
+    std::vector<KeyEvent> recorded;
+    if (!read_key_script(recording.path(), recorded, error)) {
+        broken("keys", path, ("its recording was refused: " + error).c_str());
+    }
+    if (play_keys(recorded, passes, nullptr) != played) {
+        broken("keys", path, "its recording played other keys than the script");
+    }
+    return 1;
+}
+
+int read_glyphs(const char* path, const uint8_t* data, size_t size)
+{
+    Choices choose(data, size);
+    const uint8_t flags = choose.next();
+    // Positions from -128 to 127 cross every edge of the surface; a flag sends them to
+    // the ends of int range.
+    int x = static_cast<int8_t>(choose.next());
+    int y = static_cast<int8_t>(choose.next());
+    if ((flags & 1) != 0) {
+        x = (flags & 2) != 0 ? INT_MAX : INT_MIN;
+        y = (flags & 4) != 0 ? INT_MAX : INT_MIN;
+    }
+    char every[257] = {};  // every code, then the end of the string that starts at 1
+    for (int code = 0; code < 256; ++code) {
+        every[code] = static_cast<char>(code);
+    }
+
+    platform::text_set_font_path(path);
+    int width = 0;
+    int height = 0;
+    const bool read = platform::text_extent(every, 256, width, height);
+    platform::Surface* surface = read ? DDraw_Create_Surface(48, 24, 0, 0) : nullptr;
+    platform::DeviceContext* dc = platform::surface_get_dc(surface);
+    if (dc != nullptr) {
+        platform::dc_set_text_color(dc, Make_COLORREF(choose.next(), 255, 0));
+        platform::dc_set_background_color(dc, Make_COLORREF(0, 0, choose.next()));
+        platform::dc_set_background_mode(dc, (flags & 8) != 0 ? platform::BACKGROUND_OPAQUE
+                                                              : platform::BACKGROUND_TRANSPARENT);
+        platform::dc_text_out(dc, x, y, every, 256);
+        platform::dc_text_out(dc, 0, 0, &every[static_cast<int>('A')], 26);
+        platform::surface_release_dc(surface, dc);
+    }
+    if (surface != nullptr) {
+        // What programs call: a whole string, code 0 ending it.
+        Draw_Text_GDI(every + 1, x / 2, y / 2, Make_COLORREF(255, 255, 255), surface);
+        Draw_Text_GDI(every + 1, x / 2, y / 2, static_cast<int>(flags), surface);
+        platform::surface_release(surface);
+    }
+    platform::text_set_font_path(nullptr);
+    return read ? 1 : 0;
+}
+
 const ReaderRun* find_reader_run(const char* reader)
 {
     static const ReaderRun runs[] = {
@@ -186,6 +364,9 @@ const ReaderRun* find_reader_run(const char* reader)
         {"wav", "wav", start_sound, read_wav},
         {"palette", "pal", nullptr, [](const char* path, const uint8_t*, size_t) { return read_palette(path); }},
         {"midi", "mid", start_music, read_midi},
+        {"settings", "ini", nullptr, read_settings},
+        {"keys", "keys", start_keys, read_keys},
+        {"glyphs", "glyphs", start_display, read_glyphs},
     };
     for (const ReaderRun& run : runs) {
         if (std::strcmp(run.reader, reader) == 0) {

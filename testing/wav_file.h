@@ -1,29 +1,19 @@
-// RIFF WAVE files built chunk by chunk: the ordinary file in one call, and from the
-// same pieces the unusual ones - other sample formats, chunks before, between and
-// after, odd sizes, sizes that lie, other forms.
+// RIFF WAVE files for tests, fuzz seeds and benchmarks: the shared writer
+// (writers/wav_file.h) under testing's names, and the samples of a sine to fill them.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "testing/files.h"
+#include "writers/wav_file.h"
 
 namespace reef_testing {
 
-// A chunk: its code, its size (the contents' size unless `stated_size` is given), the
-// contents and the pad byte an odd size needs.
-Bytes chunk(const char* id, const Bytes& contents, int64_t stated_size = -1);
-
-// The 16-byte PCM format block.
-Bytes format_block(uint16_t tag, uint32_t rate, uint16_t channels = 1, uint16_t bits = 8);
-
-// A RIFF file of the given form made of the given sub-chunks.
-Bytes riff_wave(std::initializer_list<Bytes> chunks, const char* form = "WAVE");
-
-// The ordinary file: the format chunk, then the samples, 8-bit mono at `rate`.
-Bytes wave_file(const Bytes& samples, uint32_t rate = 11025);
-// The same for PCM samples of any layout.
-Bytes pcm_wave(uint32_t rate, uint16_t channels, uint16_t bits, const Bytes& samples);
+using writers::chunk;
+using writers::format_block;
+using writers::pcm_wave;
+using writers::riff_wave;
+using writers::wave_file;
 
 // PCM samples of `bits` (8, 16, 24 or 32) in `channels` channels at `rate`: `seconds`
 // of a sine of `frequency` at `amplitude` (of full scale), the same in every channel.

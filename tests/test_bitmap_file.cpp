@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/fault.h"
 #include "testing/bmp_file.h"
 #include "testing/files.h"
 
@@ -41,6 +43,7 @@ protected:
     {
         Unload_Bitmap_File(&record);
         dd_pixel_format = 16;
+        platform::fault_clear();
     }
 
     BITMAP_FILE_TAG record = {};
@@ -224,6 +227,105 @@ TEST_F(BitmapFileTest, AShortColourTableFillsTheRestWithBlack)
     EXPECT_EQ(1, record.buffer[0]);
 }
 
+TEST_F(BitmapFileTest, HeaderFieldsTheFileDoesNotBearOutGiveWayToTheClassicLayout)
+{
+    // A 4 x 2 8-bit picture, bottom row 1..4, over a table whose every entry differs.
+    auto entry = [](int i) {
+        return Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x5A)};
+    };
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) {
+        colours.push_back(entry(i));
+    }
+    auto eight_bit = [&](void (*shape)(BmpFile&)) {
+        BmpFile f;
+        f.width = 4;
+        f.table = reef_testing::colour_table(colours);
+        f.rows = sequence(8);
+        shape(f);
+        return f.bytes();
+    };
+    auto patched32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+        reef_testing::set_le(bytes, at, value, 4);
+        return bytes;
+    };
+    const std::vector<uint8_t> classic = eight_bit([](BmpFile&) {});
+    BmpFile sixteen;
+    sixteen.width = 2;
+    sixteen.bits = 16;
+    sixteen.rows = {1, 0, 2, 0, 3, 0, 4, 0};  // top row: 3, 4
+    BmpFile sixteen_masks = sixteen;
+    sixteen_masks.compression = 3;
+    sixteen_masks.masks = {0xF800, 0x07E0, 0x001F};
+    BmpFile twenty_four;
+    twenty_four.width = 4;
+    twenty_four.bits = 24;
+    twenty_four.rows = std::vector<uint8_t>(12, 0);
+    twenty_four.rows.insert(twenty_four.rows.end(), {0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // top row: red, black
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int entry;                 // a palette entry that shows the table's reading, -1 none
+        bool black;                // that entry lies past the table the file holds
+        std::vector<uint8_t> top;  // the top row as loaded
+    };
+    const std::vector<uint8_t> top8 = {5, 6, 7, 8};
+    const Case cases[] = {
+        // The pixel offset: used when it lies after the headers and inside the file.
+        {"offset past the end", patched32(classic, 10, 0xFFFFFFFFu), 200, false, top8},
+        {"offset inside the headers", patched32(classic, 10, 20), 200, false, top8},
+        {"offset 0 over a short table", patched32(eight_bit([](BmpFile& f) { f.colours = f.clr_used = 16; }), 10, 0),
+         15, false, top8},
+        {"offset past the end over a short table",
+         patched32(eight_bit([](BmpFile& f) { f.colours = f.clr_used = 16; }), 10, 0xFFFFFFFFu), 16, true, top8},
+        {"offset after a gap, pixels ending the file", eight_bit([](BmpFile& f) { f.gap = 4; }), 255, false, top8},
+        // The header size: one that exists, else 40.
+        {"header size 0", patched32(classic, 14, 0), 255, false, top8},
+        {"header size 12", patched32(classic, 14, 12), 255, false, top8},
+        {"header size 41", patched32(classic, 14, 41), 255, false, top8},
+        {"header size past the end", patched32(classic, 14, 0x7FFFFFF0u), 255, false, top8},
+        {"header size 0 and no offset", patched32(patched32(classic, 14, 0), 10, 0), 255, false, top8},
+        {"124-byte header", eight_bit([](BmpFile& f) { f.info_size = 124; }), 255, false, top8},
+        // The colour count: taken when it fits between the header and the pixels, except
+        // that the room of exactly a full table is a full table.
+        {"count 16 over a full table", patched32(classic, 46, 16), 200, false, top8},
+        {"count 16 over a full table after a 108-byte header",
+         patched32(eight_bit([](BmpFile& f) { f.info_size = 108; }), 46, 16), 200, false, top8},
+        {"count 300", patched32(classic, 46, 300), 255, false, top8},
+        {"count past any table and no offset", patched32(patched32(classic, 46, 0xFFFFFFFFu), 10, 0), 255, false, top8},
+        {"count 0 over a table of 16", eight_bit([](BmpFile& f) { f.colours = 16; }), 16, true, top8},
+        {"count 2 with room to spare", eight_bit([](BmpFile& f) { f.colours = 3; f.clr_used = 2; }), 2, true, top8},
+        {"count 256 after a gap", eight_bit([](BmpFile& f) { f.gap = 64; }), 255, false, top8},
+        {"every field junk",
+         patched32(patched32(patched32(classic, 10, 0xFFFFFFFFu), 14, 0), 46, 0xFFFFFFFFu), 200, false, top8},
+        // Run-length codes and other depths.
+        {"coded, offset past the end",
+         patched32(eight_bit([](BmpFile& f) {
+                       f.compression = 1;
+                       f.raw_pixels = {4, 7, 0, 0, 2, 9, 2, 8, 0, 1};  // bottom row 7s, then 9 9 8 8
+                   }),
+                   10,
+                   0xFFFFFFFFu),
+         255, false, {9, 9, 8, 8}},
+        {"16-bit, offset past the end", patched32(sixteen.bytes(), 10, 0xFFFFFFFFu), -1, false, {3, 0, 4, 0}},
+        {"16-bit bit fields, offset inside the masks", patched32(sixteen_masks.bytes(), 10, 60), -1, false,
+         {3, 0, 4, 0}},
+        {"24-bit, header size 0", patched32(twenty_four.bytes(), 14, 0), -1, false, {0x00, 0xF8, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(1, Load_Bitmap_File(&record, write_file("junk.bmp", c.bytes).c_str())) << c.name;
+        EXPECT_EQ(c.top, std::vector<uint8_t>(record.buffer, record.buffer + c.top.size())) << c.name;
+        if (c.entry >= 0) {
+            const Rgb want = c.black ? Rgb{0, 0, 0} : entry(c.entry);
+            const PALETTEENTRY got = record.palette[c.entry];
+            EXPECT_EQ(want.r, got.peRed) << c.name << ", entry " << c.entry;
+            EXPECT_EQ(want.g, got.peGreen) << c.name << ", entry " << c.entry;
+            EXPECT_EQ(want.b, got.peBlue) << c.name << ", entry " << c.entry;
+        }
+    }
+}
+
 TEST_F(BitmapFileTest, RunLengthCodedPicturesExpandAndBadCodesStayInside)
 {
     struct Case {
@@ -295,6 +397,9 @@ TEST_F(BitmapFileTest, DamagedFilesAreRefusedAndTheRecordKeepsItsPicture)
         {"cut in the information header", cut(classic, 30)},
         {"cut in the colour table", cut(classic, 54 + 500)},
         {"cut in the pixels", cut(classic, classic.size() - 5)},
+        {"cut in the pixels, offset past the end", patched32(cut(classic, classic.size() - 1), 10, 0xFFFFFFFFu)},
+        {"cut in the pixels, offset 0", patched32(cut(classic, classic.size() - 1), 10, 0)},
+        {"cut in the pixels after a gap", cut(shaped([](BmpFile& f) { f.gap = 40; }), 1078 + 40 + 15)},
         {"24-bit cut in the pixels", cut(cases_24, cases_24.size() - 1)},
         {"width 0", shaped([](BmpFile& f) { f.width = 0; })},
         {"height 0", shaped([](BmpFile& f) { f.height = 0; })},
@@ -304,10 +409,6 @@ TEST_F(BitmapFileTest, DamagedFilesAreRefusedAndTheRecordKeepsItsPicture)
         {"lowest height", patched32(classic, 22, 0x80000000u)},
         {"sizes whose product overflows", patched32(patched32(classic, 18, 0x40000000u), 22, 0x40000000u)},
         {"large sizes in a small file", patched32(patched32(classic, 18, 16384), 22, 16384)},
-        {"information header shorter than 40", patched32(classic, 14, 12)},
-        {"information header past the end", patched32(classic, 14, 0x7FFFFFF0u)},
-        {"more than 256 colours", shaped([](BmpFile& f) { f.clr_used = 300; })},
-        {"pixel offset past the end", patched32(classic, 10, 0xFFFFFF00u)},
         {"run-length coded 24-bit", shaped([](BmpFile& f) { f.bits = 24; f.compression = 1; })},
         {"run-length coded top-down", shaped([](BmpFile& f) { f.height = -2; f.compression = 1; })},
         {"4-bit run-length coding", shaped([](BmpFile& f) { f.compression = 2; })},
@@ -325,6 +426,49 @@ TEST_F(BitmapFileTest, DamagedFilesAreRefusedAndTheRecordKeepsItsPicture)
     EXPECT_EQ(0, Load_Bitmap_File(&record, nullptr));
     EXPECT_EQ(0, Load_Bitmap_File(nullptr, "good.bmp"));
     EXPECT_EQ(0, std::memcmp(&before, &record, sizeof record));
+}
+
+TEST_F(BitmapFileTest, AReadThatFailsLeavesTheRecordAsItWas)
+{
+    BmpFile first;
+    first.rows = sequence(16);
+    ASSERT_EQ(1, Load_Bitmap_File(&record, write_file("first.bmp", first.bytes()).c_str()));
+    const BITMAP_FILE_TAG before = record;
+    const std::vector<uint8_t> pixels_before(record.buffer, record.buffer + 16);
+
+    BmpFile classic;
+    classic.table = sequence(1024, 0);
+    classic.rows = sequence(16, 100);
+    BmpFile true_colour;  // read through a block of its own, then packed
+    true_colour.width = 4;
+    true_colour.bits = 24;
+    true_colour.rows = sequence(24);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int reads_before;  // reads that succeed before the one that fails
+    };
+    const Case cases[] = {
+        {"the file header", classic.bytes(), 0},
+        {"the information header", classic.bytes(), 1},
+        {"the colour table", classic.bytes(), 2},
+        {"the pixels, the last read", classic.bytes(), 3},
+        {"24-bit pixels, the last read", true_colour.bytes(), 2},
+    };
+    for (const Case& c : cases) {
+        const std::string name = write_file("failing.bmp", c.bytes);
+        platform::fault_inject("bitmap.read", 1, c.reads_before);
+        EXPECT_EQ(0, Load_Bitmap_File(&record, name.c_str())) << c.name;
+        EXPECT_EQ(0, std::memcmp(&before, &record, sizeof record)) << c.name;
+        ASSERT_NE(nullptr, record.buffer) << c.name;
+        EXPECT_EQ(pixels_before, std::vector<uint8_t>(record.buffer, record.buffer + 16)) << c.name;
+    }
+    // Once the reads work again the same record takes the file, twice over.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(1, Load_Bitmap_File(&record, write_file("failing.bmp", classic.bytes()).c_str())) << round;
+        EXPECT_EQ(108, record.buffer[0]) << round;
+        EXPECT_EQ(6, record.palette[1].peRed) << round;  // table bytes 4, 5, 6, 7
+    }
 }
 
 // --- Flip_Bitmap --------------------------------------------------------------

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "gfx/gfx.h"
-#include "platform/clock.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/clock.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/backend/backend.h"
+#include "platform/core/clock.h"
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 
@@ -96,6 +98,26 @@ TEST_F(DisplayTest, EachStartUpStepThatCanFailMakesInitReturnZero)
     EXPECT_NE(nullptr, lpddsback);
     EXPECT_EQ(nullptr, lpddpal);
     EXPECT_EQ(1, DDraw_Shutdown());
+}
+
+// A display mode the backend cannot set fails the full-screen start; a pixel format the
+// platform cannot report is taken to be the depth asked for.
+TEST_F(DisplayTest, AModeTheBackendRefusesFailsAndAnUnreportedFormatIsTheDepthAskedFor)
+{
+    const platform::DisplayDriver saved = platform::drivers().display;
+    platform::drivers().display.set_mode = [](platform::Window*, int, int, int, bool) { return false; };
+    EXPECT_EQ(0, DDraw_Init(640, 480, 8, 0));
+    EXPECT_EQ(nullptr, lpddsprimary);
+    DDraw_Shutdown();
+    platform::drivers().display = saved;
+
+    for (const int bpp : {8, 16}) {
+        platform::fault_inject("surface.pixel_format", 1);
+        ASSERT_EQ(1, DDraw_Init(640, 480, bpp, 0)) << bpp;
+        EXPECT_EQ(bpp, dd_pixel_format) << bpp;
+        EXPECT_EQ(RGB16Bit565, RGB16Bit) << bpp;
+        DDraw_Shutdown();
+    }
 }
 
 TEST_F(DisplayTest, WindowedStartFailsOnEachWindowClipperStep)
@@ -192,11 +214,43 @@ TEST_F(DisplayTest, FlipSwapsContentsAndRefusesWhileLocked)
     EXPECT_EQ(1, primary_buffer[0]);
     DDraw_Unlock_Primary_Surface();
 
+    // Locked through the general lock, not the pair's, the back surface refuses too: the
+    // pointer handed out must keep pointing at the back surface's picture.
+    int pitch = 0;
+    uint8_t* held = DDraw_Lock_Surface(lpddsback, &pitch);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(0, DDraw_Flip());
+    EXPECT_EQ(2, held[0]);
+    DDraw_Unlock_Surface(lpddsback);
+
     EXPECT_EQ(1, DDraw_Flip());
     EXPECT_EQ(primary, lpddsprimary);
     EXPECT_EQ(back, lpddsback);
     EXPECT_EQ(2, DDraw_Lock_Primary_Surface()[0]);
     EXPECT_EQ(1, DDraw_Lock_Back_Surface()[0]);
+}
+
+// A program may take the back buffer from the primary for itself and let go of it
+// again; the display's own back surface must live on (taken twice, to be sure each
+// handle counts once).
+TEST_F(DisplayTest, ReleasingASecondHandleToTheBackBufferLeavesTheDisplaysOwn)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    for (int round = 0; round < 2; ++round) {
+        platform::Surface* again = platform::surface_get_back_buffer(lpddsprimary);
+        ASSERT_EQ(lpddsback, again);
+        platform::surface_release(again);
+    }
+    DDraw_Fill_Surface(lpddsback, 7);
+    const uint8_t* back = DDraw_Lock_Back_Surface();
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(7, back[0]);
+    DDraw_Unlock_Back_Surface();
+    ASSERT_EQ(1, DDraw_Flip());
+    const uint8_t* shown = DDraw_Lock_Primary_Surface();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(7, shown[479 * primary_lpitch + 639]);
+    DDraw_Unlock_Primary_Surface();
 }
 
 TEST_F(DisplayTest, FullScreenFlipIsAskedAgainWhileTheDeviceRefuses)
@@ -417,6 +471,206 @@ TEST_F(DisplayTest, FillHonoursTheClipperAndItsRectangle)
     platform::surface_release(surface);
 }
 
+TEST_F(DisplayTest, ProgramSurfacesAreCopiedKeyedAndReleasedOnce)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    platform::Surface* source = DDraw_Create_Surface(4, 1, 0, 0);
+    platform::Surface* dest = DDraw_Create_Surface(4, 1, 0, 0);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NE(nullptr, dest);
+    int pitch = 0;
+    uint8_t* pixels = DDraw_Lock_Surface(source, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    const uint8_t row[4] = {5, 3, 6, 3};
+    std::memcpy(pixels, row, sizeof row);
+    DDraw_Unlock_Surface(source);
+    ASSERT_EQ(1, DDraw_Set_Color_Key(source, 3));
+
+    // Keyed, the key's pixels leave the destination as it was; plain, all are copied.
+    const struct {
+        int keyed;
+        uint8_t expected[4];
+    } copies[] = {{1, {5, 9, 6, 9}}, {0, {5, 3, 6, 3}}};
+    for (const auto& copy : copies) {
+        ASSERT_EQ(1, DDraw_Fill_Surface(dest, 9));
+        EXPECT_EQ(1, DDraw_Blit_Surface(dest, nullptr, source, nullptr, copy.keyed)) << copy.keyed;
+        pixels = DDraw_Lock_Surface(dest, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        EXPECT_EQ(0, std::memcmp(copy.expected, pixels, sizeof copy.expected)) << copy.keyed;
+        DDraw_Unlock_Surface(dest);
+    }
+
+    const RECT outside{2, 0, 6, 1};
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, source, &outside, 0));
+    EXPECT_EQ(0, DDraw_Blit_Surface(nullptr, nullptr, source, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Set_Color_Key(nullptr, 3));
+
+    // The display's own surfaces and clipper stay with it, and go on working.
+    EXPECT_EQ(0, DDraw_Release_Surface(lpddsback));
+    EXPECT_EQ(0, DDraw_Release_Surface(lpddsprimary));
+    EXPECT_EQ(0, DDraw_Release_Clipper(lpddclipper));
+    EXPECT_EQ(1, DDraw_Blit_Surface(lpddsback, nullptr, lpddsprimary, nullptr, 0));
+    EXPECT_EQ(1, DDraw_Flip());
+
+    // A surface or clipper of the program's own goes once; the second time is refused,
+    // and so is anything done with it after. A released clipper still cuts the surface
+    // it is attached to.
+    const RECT left_half{0, 0, 2, 1};
+    platform::Clipper* clipper = DDraw_Attach_Clipper(dest, 1, &left_half);
+    ASSERT_NE(nullptr, clipper);
+    EXPECT_EQ(1, DDraw_Release_Clipper(clipper));
+    EXPECT_EQ(0, DDraw_Release_Clipper(clipper));
+    EXPECT_EQ(0, DDraw_Release_Clipper(nullptr));
+    ASSERT_EQ(1, DDraw_Fill_Surface(dest, 1));
+    pixels = DDraw_Lock_Surface(dest, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    const uint8_t cut[4] = {1, 1, 6, 3};
+    EXPECT_EQ(0, std::memcmp(cut, pixels, sizeof cut));
+    DDraw_Unlock_Surface(dest);
+    EXPECT_EQ(1, DDraw_Release_Surface(source));
+    EXPECT_EQ(0, DDraw_Release_Surface(source));
+    EXPECT_EQ(0, DDraw_Release_Surface(nullptr));
+    EXPECT_EQ(0, DDraw_Blit_Surface(dest, nullptr, source, nullptr, 0));
+    EXPECT_EQ(0, DDraw_Set_Color_Key(source, 3));
+    EXPECT_EQ(1, DDraw_Release_Surface(dest));
+}
+
+// A picture as wide as the surface, copied half off its left or right edge (a sideways
+// scroll): each row lands in its own row, and the columns it does not cover keep theirs.
+TEST_F(DisplayTest, AFullWidthCopyPartlyOffTheSurfaceStaysInItsRows)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    constexpr int width = 40;
+    constexpr int height = 6;
+    platform::Surface* source = DDraw_Create_Surface(width, height, 0, 0);
+    platform::Surface* dest = DDraw_Create_Surface(width, height, 0, 0);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NE(nullptr, dest);
+    int pitch = 0;
+    uint8_t* pixels = DDraw_Lock_Surface(source, &pitch);
+    ASSERT_NE(nullptr, pixels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[y * pitch + x] = static_cast<uint8_t>(1 + y * width + x);
+        }
+    }
+    DDraw_Unlock_Surface(source);
+    for (const int shift : {-7, 7}) {
+        DDraw_Fill_Surface(dest, 250);
+        const RECT to{shift, 0, shift + width, height};
+        ASSERT_TRUE(platform::surface_blt(dest, &to, source, nullptr, false)) << shift;
+        pixels = DDraw_Lock_Surface(dest, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int from = x - shift;
+                const int expected = from >= 0 && from < width ? 1 + y * width + from : 250;
+                ASSERT_EQ(expected, pixels[y * pitch + x]) << "shift " << shift << " at " << x << "," << y;
+            }
+        }
+        DDraw_Unlock_Surface(dest);
+    }
+    platform::surface_release(dest);
+    platform::surface_release(source);
+}
+
+// A copy within one surface reads what was there before it began, however the two
+// rectangles overlap (a picture scrolled one pixel each way).
+TEST_F(DisplayTest, ACopyWithinOneSurfaceReadsItsSourceAsItWas)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 0));
+    constexpr int width = 9;
+    constexpr int height = 7;
+    platform::Surface* surface = DDraw_Create_Surface(width, height, 0, 0);
+    ASSERT_NE(nullptr, surface);
+    const auto value = [](int x, int y) { return 1 + y * width + x; };
+    struct Case {
+        int dx, dy;
+    };
+    for (const Case c : {Case{1, 0}, Case{-1, 0}, Case{0, 1}, Case{0, -1}, Case{2, 3}}) {
+        int pitch = 0;
+        uint8_t* pixels = DDraw_Lock_Surface(surface, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels[y * pitch + x] = static_cast<uint8_t>(value(x, y));
+            }
+        }
+        DDraw_Unlock_Surface(surface);
+        const RECT from{1, 1, width - 2, height - 3};
+        const RECT to{from.left + c.dx, from.top + c.dy, from.right + c.dx, from.bottom + c.dy};
+        ASSERT_TRUE(platform::surface_blt(surface, &to, surface, &from, false));
+        pixels = DDraw_Lock_Surface(surface, &pitch);
+        ASSERT_NE(nullptr, pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+                const int expected = inside ? value(x - c.dx, y - c.dy) : value(x, y);
+                ASSERT_EQ(expected, pixels[y * pitch + x]) << c.dx << "," << c.dy << " at " << x << "," << y;
+            }
+        }
+        DDraw_Unlock_Surface(surface);
+    }
+    platform::surface_release(surface);
+}
+
+// Where a presenter puts the picture in a window or screen of any size: whole multiples
+// where they fit, else as large as fits, centred, the aspect kept.
+TEST(Letterbox, WholeMultiplesWhereTheyFitElseAsLargeAsFitsCentred)
+{
+    struct Case {
+        int output_width, output_height;
+        platform::Letterbox box;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480, 1.0}},
+        {1280, 960, {0, 0, 1280, 960, 2.0}},
+        {10240, 7680, {0, 0, 10240, 7680, 16.0}},   // the largest window the options ask for
+        {1920, 1080, {320, 60, 1280, 960, 2.0}},    // a wide screen: bars left and right
+        {800, 600, {80, 60, 640, 480, 1.0}},
+        {1279, 959, {319, 239, 640, 480, 1.0}},     // a pixel short of twice: once, centred
+        {320, 480, {0, 120, 320, 240, 0.5}},        // smaller than the picture: scaled down
+        {600, 240, {140, 0, 320, 240, 0.5}},
+        {0, 480, {0, 0, 0, 480, 1.0}},              // nothing to show in: left as it is
+    };
+    for (const Case& c : cases) {
+        const platform::Letterbox box = platform::letterbox(640, 480, c.output_width, c.output_height);
+        const std::string what = std::to_string(c.output_width) + "x" + std::to_string(c.output_height);
+        EXPECT_EQ(c.box.x, box.x) << what;
+        EXPECT_EQ(c.box.y, box.y) << what;
+        EXPECT_EQ(c.box.width, box.width) << what;
+        EXPECT_EQ(c.box.height, box.height) << what;
+        EXPECT_DOUBLE_EQ(c.box.scale, box.scale) << what;
+    }
+}
+
+// A window moved off the desktop shows nothing, and the picture comes back when it
+// returns; the visible size stays the window's.
+TEST_F(DisplayTest, AWindowOffTheDesktopShowsBlackUntilItComesBack)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 8, 1));
+    PALETTEENTRY colours[256] = {};
+    colours[9] = PALETTEENTRY{0, 0, 200, 0};
+    Set_Palette(colours);
+    DDraw_Fill_Surface(lpddsback, 9);
+    std::vector<uint8_t> rgb(640 * 480 * 3, 77);
+    ASSERT_TRUE(platform::window_move(main_window_handle, 5000, 5000));
+    ASSERT_EQ(1, DDraw_Flip());
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(platform::display_visible_size(width, height));
+    EXPECT_EQ(640, width);
+    EXPECT_EQ(480, height);
+    ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+    EXPECT_EQ(std::vector<uint8_t>(rgb.size(), 0), rgb);
+    ASSERT_TRUE(platform::window_move(main_window_handle, 0, 0));
+    ASSERT_EQ(1, DDraw_Flip());
+    ASSERT_TRUE(platform::display_capture(rgb.data(), 640, 480));
+    EXPECT_EQ(200, rgb[(479 * 640 + 639) * 3 + 2]);
+    EXPECT_EQ(1, DDraw_Wait_For_Vsync());
+}
+
 TEST_F(DisplayTest, NullAndReleasedSurfacesAreHarmless)
 {
     int pitch = 1234;
@@ -455,6 +709,35 @@ TEST_F(DisplayTest, SixteenBitDisplayPicksThePackerItReports)
     ASSERT_EQ(1, DDraw_Init(640, 480, 16, 0));
     EXPECT_EQ(15, dd_pixel_format);
     EXPECT_EQ(RGB16Bit555, RGB16Bit);
+}
+
+// Every 16-bit colour fills every pixel it is asked to, those whose two bytes are equal
+// (black, white) included, over the whole surface and over a rectangle.
+TEST_F(DisplayTest, SixteenBitFillsCoverEveryPixelWhateverTheColour)
+{
+    ASSERT_EQ(1, DDraw_Init(640, 480, 16, 0));
+    const auto count_of = [](uint16_t value, int left, int top, int right, int bottom) {
+        const uint8_t* pixels = DDraw_Lock_Back_Surface();
+        int found = 0;
+        for (int y = top; pixels != nullptr && y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(pixels + y * back_lpitch);
+            for (int x = left; x < right; ++x) {
+                found += row[x] == value ? 1 : 0;
+            }
+        }
+        DDraw_Unlock_Back_Surface();
+        return found;
+    };
+    for (const uint16_t value : {0xFFFF, 0x0000, 0x4242, 0xF800, 0x00FF}) {
+        DDraw_Fill_Surface(lpddsback, static_cast<uint16_t>(~value));
+        DDraw_Fill_Surface(lpddsback, value);
+        EXPECT_EQ(640 * 480, count_of(value, 0, 0, 640, 480)) << std::hex << value;
+        DDraw_Fill_Surface(lpddsback, static_cast<uint16_t>(~value));
+        const RECT area{10, 20, 30, 25};
+        DDraw_Fill_Surface(lpddsback, value, &area);
+        EXPECT_EQ(20 * 5, count_of(value, 0, 0, 640, 480)) << std::hex << value;
+        EXPECT_EQ(20 * 5, count_of(value, 10, 20, 30, 25)) << std::hex << value;
+    }
 }
 
 TEST_F(DisplayTest, StartUpWritesThePixelFormatToAnOpenLog)

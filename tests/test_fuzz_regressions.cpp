@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
-#include "platform/window.h"
-#include "sound/sound.h"
+#include <reef/gfx/gfx.h>
+#include <reef/sound/sound.h>
+
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "testing/display_fixture.h"
 #include "testing/files.h"
 #include "testing/reader_runs.h"
@@ -188,6 +189,32 @@ TEST_F(MidiRegressions, EveryInputIsReadOrRefusedAndASongThatLoadsEnds)
         }
         EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(song)) << "still playing after " << elapsed << " ms";
         DMusic_Delete_MIDI(song);
+    });
+}
+
+TEST(SettingsRegressions, EveryInputIsReadOrRefusedAndWritesBackTheSame)
+{
+    for_each_input("settings", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_settings(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
+    });
+}
+
+TEST(KeyScriptRegressions, EveryInputIsReadOrRefusedAndItsRecordingPlaysTheSame)
+{
+    ASSERT_TRUE(reef_testing::start_keys());
+    for_each_input("keys", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_keys(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
+    });
+}
+
+// Glyph files are read through the browser's font, built into this program natively.
+using GlyphRegressions = reef_testing::DisplayFixture;
+
+TEST_F(GlyphRegressions, EveryInputIsReadOrRefusedAndDrawsSafely)
+{
+    ASSERT_TRUE(reef_testing::start_display());
+    for_each_input("glyphs", [](const Input& input) {
+        expect_outcome(input, reef_testing::read_glyphs(input.path.c_str(), input.bytes.data(), input.bytes.size()) == 1);
     });
 }
 

@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
 #include "app/game_data.h"
-#include "platform/window.h"
-#include "shell/shell.h"
-#include "sound/sound.h"
+#include "platform/core/window.h"
 #include "testing/data_files.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
@@ -63,8 +64,8 @@ struct Wav {
     Bytes samples;
 };
 
-// Reads the RIFF layout strictly; an empty string means it is whole.
-std::string read_wav(const Bytes& file, Wav& wav)
+// Parses the RIFF layout strictly; an empty string means it is whole.
+std::string parse_wav_strictly(const Bytes& file, Wav& wav)
 {
     if (file.size() < 12 || tag(file, 0) != "RIFF" || tag(file, 8) != "WAVE") {
         return "not a RIFF WAVE file";
@@ -115,7 +116,7 @@ TEST_P(GameSoundTest, IsUnsignedEightBitMonoAtTheBufferRate)
 {
     const SoundCase& sound = GetParam();
     Wav wav;
-    ASSERT_EQ("", read_wav(read_file(game_data() + "/" + sound.file), wav));
+    ASSERT_EQ("", parse_wav_strictly(read_file(game_data() + "/" + sound.file), wav));
     // The loader takes the first sub-chunk as the format block, whatever it is called.
     EXPECT_EQ("fmt ", wav.first_chunk);
     EXPECT_EQ(16u, wav.first_chunk_size);
@@ -133,7 +134,7 @@ TEST_P(GameSoundTest, IsUnsignedEightBitMonoAtTheBufferRate)
 TEST_P(GameSoundTest, IsClearlyAudibleWithoutClippingOrClicks)
 {
     Wav wav;
-    ASSERT_EQ("", read_wav(read_file(game_data() + "/" + GetParam().file), wav));
+    ASSERT_EQ("", parse_wav_strictly(read_file(game_data() + "/" + GetParam().file), wav));
     ASSERT_FALSE(wav.samples.empty());
     int peak = 0;
     int clipped = 0;
@@ -188,10 +189,10 @@ bool read_variable(const Bytes& b, size_t end, size_t& at, uint32_t& value)
     return false;
 }
 
-// Reads a standard MIDI file strictly: every track whole and closed by an
+// Parses a standard MIDI file strictly: every track whole and closed by an
 // end-of-track event, every note-on matched by a later note-off on its channel and
 // key. An empty string means it is well formed.
-std::string read_midi(const Bytes& file, Song& song)
+std::string parse_midi_strictly(const Bytes& file, Song& song)
 {
     if (file.size() < 14 || tag(file, 0) != "MThd" || be32(file, 4) != 6) {
         return "no MThd header";
@@ -308,7 +309,7 @@ class GameSongTest : public ::testing::TestWithParam<SongCase> {};
 TEST_P(GameSongTest, IsAWholeStandardMidiFileOfAMinuteOrMore)
 {
     Song song;
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + GetParam().file), song));
+    ASSERT_EQ("", parse_midi_strictly(read_file(game_data() + "/" + GetParam().file), song));
     EXPECT_TRUE(song.format == 0 || song.format == 1) << song.format;
     EXPECT_GE(song.tracks_declared, 1u);
     EXPECT_EQ(song.tracks_declared, song.tracks_read);
@@ -327,8 +328,8 @@ TEST(GameSongs, TheCalmSongIsSlowerThanTheTenseOne)
 {
     Song calm;
     Song tense;
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + game_data::calm_song), calm));
-    ASSERT_EQ("", read_midi(read_file(game_data() + "/" + game_data::low_shield_song), tense));
+    ASSERT_EQ("", parse_midi_strictly(read_file(game_data() + "/" + game_data::calm_song), calm));
+    ASSERT_EQ("", parse_midi_strictly(read_file(game_data() + "/" + game_data::low_shield_song), tense));
     EXPECT_LT(calm.first_tempo + 30.0, tense.first_tempo);
 }
 
@@ -346,7 +347,7 @@ TEST(GameSongs, TheCheckRefusesUnendedNotesAndOpenTracks)
         Bytes file = header;
         reef_testing::append(file, reef_testing::Track{events}.chunk_bytes());
         Song song;
-        EXPECT_EQ(expected, read_midi(file, song));
+        EXPECT_EQ(expected, parse_midi_strictly(file, song));
     }
 }
 

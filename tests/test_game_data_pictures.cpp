@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include <reef/gfx/gfx.h>
+
 #include "app/game_data.h"
-#include "gfx/gfx.h"
 #include "testing/data_files.h"
 #include "testing/files.h"
 #include "tools/make_assets/reef_layout.h"

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/guarded_buffer.h"
 
 namespace {

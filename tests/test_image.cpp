@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/picture.h"
 
@@ -304,6 +306,10 @@ TEST(CopyBitmap, StepsEachImageByItsOwnWidthAndStaysInsideBoth)
     std::memset(dest.buffer, 0, 12);
     ASSERT_EQ(1, Copy_Bitmap(&dest, 2, 1, &source, -1, 0, 5, 9));
     EXPECT_EQ(std::vector<uint8_t>({0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 7}), pixels_of(dest));
+    // And one starting above the source: its first row is cut off, and both move down.
+    std::memset(dest.buffer, 0, 12);
+    ASSERT_EQ(1, Copy_Bitmap(&dest, 1, 1, &source, 0, -1, 2, 3));
+    EXPECT_EQ(std::vector<uint8_t>({0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0}), pixels_of(dest));
     EXPECT_EQ(1, Copy_Bitmap(&dest, 100, 100, &source, 0, 0, 4, 4));
     EXPECT_EQ(1, Copy_Bitmap(&dest, 0, 0, &source, 0, 0, -3, 2));
 

@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
-#include "input/input.h"
-#include "platform/fault.h"
+#include <reef/input/input.h>
+#include <reef/shell/shell.h>
+
+#include "platform/backend/input_backend.h"
+#include "platform/core/fault.h"
+#include "platform/core/input.h"
+#include "platform/core/keys.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
-#include "platform/input.h"
-#include "platform/input_backend.h"
-#include "platform/keys.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -92,6 +95,34 @@ TEST_F(InputTest, KeyboardFollowsHeldKeysAtEachRead)
     EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
 }
 
+TEST_F(InputTest, PushedKeysReachEveryReaderAsTypedOnesDo)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_TRUE(platform::input_push_key(DIK_SPACE, true));
+    ASSERT_TRUE(platform::input_push_key(DIK_APPS, true));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
+    EXPECT_EQ(0x80, keyboard_state[DIK_APPS]);
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    ASSERT_TRUE(platform::input_push_key(DIK_SPACE, false));
+    ASSERT_TRUE(platform::input_push_key(DIK_APPS, false));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
+
+    // The largest scan code is a key like any other; codes beyond it change nothing.
+    ASSERT_TRUE(platform::input_push_key(255, true));
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[255]);
+    ASSERT_TRUE(platform::input_push_key(255, false));
+    for (int code : {0, -1, 256, 255 + 256}) {
+        EXPECT_FALSE(platform::input_push_key(code, true)) << code;
+    }
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
+}
+
 // --- Taps between reads -----------------------------------------------------------
 
 // The start of a pass of the frame loop: one message taken, the backend's events with it.
@@ -137,10 +168,25 @@ TEST_F(InputTest, EachReaderSeesATapOnceOnItsOwnAccount)
 
     // A press while the key is still held is a new press; one into a held key is not.
     headless::press_key(DIK_LEFT);
-    EXPECT_TRUE(platform::virtual_key_held(37));
+    EXPECT_TRUE(platform::virtual_key_held(VK_LEFT));
     headless::press_key(DIK_LEFT);
     headless::release_key(DIK_LEFT);
-    EXPECT_FALSE(platform::virtual_key_held(37));
+    EXPECT_FALSE(platform::virtual_key_held(VK_LEFT));
+}
+
+// A keyboard reports the presses made since it was opened, not one tapped just before.
+TEST_F(InputTest, ATapBeforeTheKeyboardWasOpenedIsNotItsToReport)
+{
+    ASSERT_EQ(1, DInput_Init());
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0, keyboard_state[DIK_SPACE]);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_SPACE]);
 }
 
 TEST_F(InputTest, ATapIsForgottenAtTheSecondEventPumpAfterIt)
@@ -177,7 +223,7 @@ TEST_F(InputTest, AWithdrawnKeyIsReleasedAndItsPressForgotten)
     ASSERT_EQ(1, DInput_Init_Keyboard());
     platform::input_key(DIK_LMENU, true);
     platform::input_key_withdraw(DIK_LMENU);
-    EXPECT_FALSE(platform::virtual_key_held(18));
+    EXPECT_FALSE(platform::virtual_key_held(VK_MENU));
     ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0, keyboard_state[DIK_LMENU]);
     EXPECT_FALSE(platform::key_held(DIK_LMENU));
@@ -192,11 +238,11 @@ TEST_F(InputTest, ControllerAndKeyboardHoldKeysApart)
     platform::input_controller_key(DIK_RIGHT, true);
     headless::press_key(DIK_RIGHT);
     headless::release_key(DIK_RIGHT);
-    EXPECT_TRUE(platform::virtual_key_held(39));
+    EXPECT_TRUE(platform::virtual_key_held(VK_RIGHT));
     ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0x80, keyboard_state[DIK_RIGHT]);
     platform::input_controller_key(DIK_RIGHT, false);
-    EXPECT_FALSE(platform::virtual_key_held(39));
+    EXPECT_FALSE(platform::virtual_key_held(VK_RIGHT));
     ASSERT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0, keyboard_state[DIK_RIGHT]);
 
@@ -315,6 +361,37 @@ TEST_F(InputTest, LosingFocusReleasesEveryKeyAndButton)
     EXPECT_EQ(0, mouse_state.buttons[1]);
 }
 
+// The backend started again in the same process (as a second run of the shell does) sees
+// only the keys pressed under it: nothing held before stays down, a tap not yet read is
+// gone, and keys pressed afterwards read as ever.
+TEST_F(InputTest, StartingTheBackendAgainReleasesWhatWasHeldBefore)
+{
+    ASSERT_TRUE(platform::platform_init("headless"));
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    headless::press_key(DIK_UP);
+    headless::press_key(DIK_SPACE);
+    headless::release_key(DIK_SPACE);  // a tap nobody has read yet
+    headless::set_mouse_button(0, true);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    ASSERT_EQ(0x80, keyboard_state[DIK_UP]);
+
+    ASSERT_TRUE(platform::platform_init("headless"));
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_EQ(1, DInput_Read_Keyboard()) << read;
+        ASSERT_EQ(1, DInput_Read_Mouse()) << read;
+        EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0)) << read;
+        EXPECT_EQ(0, mouse_state.buttons[0]) << read;
+        EXPECT_FALSE(platform::virtual_key_held(38)) << read;
+        EXPECT_FALSE(platform::virtual_key_held(VK_SPACE)) << read;
+    }
+    headless::press_key(DIK_DOWN);
+    ASSERT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_DOWN]);
+    EXPECT_TRUE(platform::virtual_key_held(40));
+}
+
 // --- Openers and their failures ---------------------------------------------------
 
 TEST_F(InputTest, TheServiceNeedsTheInstanceAndCanFail)
@@ -397,19 +474,93 @@ TEST_F(InputTest, ReleasesOfDevicesNeverOpenedDoNothing)
     EXPECT_EQ(0, DInput_Read_Keyboard());
 }
 
-TEST_F(InputTest, DevicesOutliveAServiceShutDownFirst)
+// A service shut down before its devices takes them along: nothing reads on after it,
+// the releases that follow are harmless, and input starts again as the first time.
+TEST_F(InputTest, ShuttingDownTheServiceReleasesItsDevices)
+{
+    const int pad = attach_pad();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(1, DInput_Init());
+        ASSERT_EQ(1, DInput_Init_Keyboard());
+        ASSERT_EQ(1, DInput_Init_Mouse());
+        ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0));
+        DInput_Shutdown();
+        EXPECT_EQ(nullptr, lpdi);
+        EXPECT_EQ(nullptr, lpdikey);
+        EXPECT_EQ(nullptr, lpdimouse);
+        EXPECT_EQ(nullptr, lpdijoy);
+
+        headless::press_key(DIK_LEFT);
+        headless::set_mouse_button(0, true);
+        headless::set_joystick_button(pad, 0, true);
+        keyboard_state[DIK_UP] = 0x80;
+        EXPECT_EQ(0, DInput_Read_Keyboard());
+        EXPECT_STREQ("DInput_Read_Keyboard: no keyboard (DInput_Init_Keyboard first)", Reef_Get_Error());
+        EXPECT_TRUE(all_bytes(keyboard_state, sizeof keyboard_state, 0));
+        EXPECT_EQ(0, DInput_Read_Mouse());
+        EXPECT_EQ(0, mouse_state.buttons[0]);
+        EXPECT_EQ(0, DInput_Read_Joystick());
+        EXPECT_EQ(0, joy_state.buttons[0]);
+        EXPECT_EQ(0, DInput_Init_Keyboard());
+
+        DInput_Release_Joystick();
+        DInput_Release_Mouse();
+        DInput_Release_Keyboard();
+        DInput_Shutdown();
+        headless::release_key(DIK_LEFT);
+        headless::set_mouse_button(0, false);
+        headless::set_joystick_button(pad, 0, false);
+    }
+}
+
+// A second DInput_Init (a program that starts its input again without shutting it down
+// first) lets go of the first service instead of stranding it; the keyboard opened from
+// the first keeps reading, and one opened from the second reads too.
+TEST_F(InputTest, ASecondInitReleasesTheFirstServiceAndKeepsItsDevices)
 {
     ASSERT_EQ(1, DInput_Init());
     ASSERT_EQ(1, DInput_Init_Keyboard());
-    DInput_Shutdown();
+    platform::InputService* const first = lpdi;
+    platform::InputDevice* const first_keyboard = lpdikey;
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_NE(nullptr, lpdi);
+    EXPECT_EQ(nullptr, platform::input_create_device(first, platform::system_keyboard_guid));
+
     headless::press_key(DIK_LEFT);
+    ASSERT_EQ(first_keyboard, lpdikey);
     EXPECT_EQ(1, DInput_Read_Keyboard());
     EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
-    DInput_Release_Keyboard();
-    EXPECT_EQ(0, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    EXPECT_EQ(1, DInput_Read_Keyboard());
+    EXPECT_EQ(0x80, keyboard_state[DIK_LEFT]);
 }
 
 // --- Mouse ----------------------------------------------------------------------
+
+// Movement and wheel turns arrive in parts of a pixel or notch (a scaled window, a fine
+// wheel); whole ones are reported as they add up, the rest carried, nothing lost.
+TEST(MouseParts, WholeUnitsAreTakenAndTheRestCarried)
+{
+    struct Case {
+        double amounts[4];
+        int32_t taken[4];
+        double carried;
+    };
+    const Case cases[] = {
+        {{0.4, 0.4, 0.4, 0.0}, {0, 0, 1, 0}, 0.2},
+        {{-0.6, -0.6, 0.3, 1.0}, {0, -1, 0, 1}, 0.1},
+        {{2.5, 2.5, -5.0, 0.0}, {2, 3, -5, 0}, 0.0},
+        {{1e12, 0.0, -1e12, 0.0}, {2147483647, 0, -2147483647, 0}, 0.0},  // beyond 32 bits: held at the ends
+    };
+    for (const Case& c : cases) {
+        double carried = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(c.taken[i], platform::take_whole_part(carried, c.amounts[i])) << c.amounts[0] << " step " << i;
+        }
+        EXPECT_NEAR(c.carried, carried, 1e-9) << c.amounts[0];
+    }
+}
 
 TEST_F(InputTest, MouseReportsMovementSinceThePreviousRead)
 {
@@ -483,6 +634,30 @@ TEST_F(InputTest, TheFirstControllerReadsWithinItsRangeAndDeadZone)
     EXPECT_EQ(-1, joy_state.pov[0]);
 }
 
+// A controller with every control the record holds: the last axis, hat and button read
+// like the first.
+TEST_F(InputTest, TheLastAxisHatAndButtonOfAFullControllerRead)
+{
+    const int pad = headless::attach_joystick("Full Pad", 8, 4, 32);
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Joystick(-1000, 1000, -1000, 1000, 0));
+    headless::set_joystick_axis(pad, 7, 32767);
+    headless::set_joystick_hat(pad, 3, 27000);
+    headless::set_joystick_button(pad, 31, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(65535, joy_state.sliders[1]);  // the axes past x and y keep their default range
+    EXPECT_EQ(27000, joy_state.pov[3]);
+    EXPECT_EQ(-1, joy_state.pov[2]);
+    EXPECT_EQ(0x80, joy_state.buttons[31]);
+    EXPECT_EQ(0, joy_state.buttons[30]);
+
+    headless::set_joystick_hat(pad, 3, -1);
+    headless::set_joystick_button(pad, 31, false);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(-1, joy_state.pov[3]);
+    EXPECT_EQ(0, joy_state.buttons[31]);
+}
+
 TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
 {
     struct Case {
@@ -499,8 +674,7 @@ TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
         {-1000, 1000, 10, -32768, -1000},
         {-1000, 1000, 0, 3276, 100},       // no dead zone
         {-1000, 1000, 100, 32767, 0},      // all dead
-        {-1000, 1000, -5, 3276, 100},      // out of 0..100: refused, no dead zone
-        {-1000, 1000, 150, 3276, 100},
+        {-1000, 1000, 99, 32767, 1000},    // one percent of travel left at each end
         {0, 255, 0, 0, 128},               // the centre of an even span rounds up
         {100, -100, 0, 32767, -100},       // min above max reverses the axis
         {-2147483647 - 1, 2147483647, 0, 32767, 2147483647},
@@ -516,6 +690,30 @@ TEST_F(InputTest, DeadZoneIsAPercentOfTheAxisAroundItsCentre)
         ASSERT_EQ(1, DInput_Read_Joystick());
         EXPECT_EQ(c.expected, joy_state.x);
         EXPECT_EQ(c.expected, joy_state.y);
+    }
+}
+
+// Releasing the keyboard or the mouse leaves the controller open; the controller itself,
+// released, lets go of it, and opened again reads as before.
+TEST_F(InputTest, TheControllerReadsOnWhateverElseIsReleased)
+{
+    const int pad = attach_pad();
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0));
+    DInput_Release_Keyboard();
+    DInput_Release_Mouse();
+    EXPECT_TRUE(headless::joystick_is_open(pad));
+    headless::set_joystick_button(pad, 4, true);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(0x80, joy_state.buttons[4]);
+    for (int round = 0; round < 2; ++round) {
+        DInput_Release_Joystick();
+        EXPECT_FALSE(headless::joystick_is_open(pad)) << round;
+        ASSERT_EQ(1, DInput_Init_Joystick(-10, 10, -10, 10, 0)) << round;
+        ASSERT_EQ(1, DInput_Read_Joystick()) << round;
+        EXPECT_EQ(0x80, joy_state.buttons[4]) << round;
     }
 }
 
@@ -648,11 +846,43 @@ TEST(KeyTable, NamesAndUsagesGiveTheLibrarysScanCodes)
     EXPECT_EQ(nullptr, platform::key_by_usb_usage(511));
     // A number two keys share gives the first of them.
     EXPECT_STREQ("BACKSLASH", platform::key_by_scan_code(DIK_BACKSLASH)->name);
-    EXPECT_STREQ("LSHIFT", platform::key_by_virtual_key(16)->name);
+    EXPECT_STREQ("LSHIFT", platform::key_by_virtual_key(VK_SHIFT)->name);
     EXPECT_STREQ("ENTER", platform::key_by_virtual_key(VK_RETURN)->name);
-    EXPECT_STREQ("PAGEUP", platform::key_by_virtual_key(33)->name);
+    EXPECT_STREQ("PAGEUP", platform::key_by_virtual_key(VK_PRIOR)->name);
     EXPECT_EQ(nullptr, platform::key_by_scan_code(0));
     EXPECT_EQ(nullptr, platform::key_by_virtual_key(0));
+}
+
+// Programs name virtual keys by the VK_ constants: one for every code a key of the table
+// answers to, each code once, with the codes the documentation gives.
+TEST(VirtualKeyConstants, NameEveryCodeOfTheKeyTableOnce)
+{
+    std::map<int, std::string> named;
+#define REEF_NAMED(name, key, description) EXPECT_TRUE(named.emplace(VK_##name, #name).second) << "VK_" #name;
+    REEF_VIRTUAL_KEYS(REEF_NAMED)
+#undef REEF_NAMED
+    int count = 0;
+    const platform::KeyInfo* keys = platform::key_table(count);
+    std::set<int> codes;
+    for (int i = 0; i < count; ++i) {
+        if (keys[i].virtual_key != 0) {
+            codes.insert(keys[i].virtual_key);
+        }
+    }
+    for (const int code : codes) {
+        EXPECT_EQ(1u, named.count(code)) << "no VK_ constant for virtual key " << code;
+    }
+    EXPECT_EQ(codes.size(), named.size());
+
+    const std::pair<int, int> documented[] = {
+        {VK_BACK, 8},    {VK_TAB, 9},    {VK_RETURN, 13}, {VK_SHIFT, 16}, {VK_CONTROL, 17}, {VK_MENU, 18},
+        {VK_ESCAPE, 27}, {VK_SPACE, 32}, {VK_PRIOR, 33},  {VK_NEXT, 34},  {VK_END, 35},     {VK_HOME, 36},
+        {VK_LEFT, 37},   {VK_UP, 38},    {VK_RIGHT, 39},  {VK_DOWN, 40},  {VK_INSERT, 45},  {VK_DELETE, 46},
+        {VK_0, '0'},     {VK_9, '9'},    {VK_A, 'A'},     {VK_Z, 'Z'},    {VK_F1, 112},     {VK_F12, 123},
+    };
+    for (const auto& [constant, code] : documented) {
+        EXPECT_EQ(code, constant) << named[constant];
+    }
 }
 
 TEST_F(InputTest, VirtualKeysFollowTheSameKeyState)
@@ -663,9 +893,9 @@ TEST_F(InputTest, VirtualKeysFollowTheSameKeyState)
     };
     const Case cases[] = {
         {VK_ESCAPE, DIK_ESCAPE}, {VK_SPACE, DIK_SPACE},   {VK_RETURN, DIK_RETURN}, {VK_RETURN, DIK_NUMPADENTER},
-        {37, DIK_LEFT},          {38, DIK_UP},            {39, DIK_RIGHT},         {40, DIK_DOWN},
-        {16, DIK_LSHIFT},        {16, DIK_RSHIFT},        {17, DIK_RCONTROL},      {'A', DIK_A},
-        {'0', DIK_0},            {112, DIK_F1},
+        {VK_LEFT, DIK_LEFT},     {VK_UP, DIK_UP},         {VK_RIGHT, DIK_RIGHT},   {VK_DOWN, DIK_DOWN},
+        {VK_SHIFT, DIK_LSHIFT},  {VK_SHIFT, DIK_RSHIFT},  {VK_CONTROL, DIK_RCONTROL}, {VK_A, DIK_A},
+        {VK_0, DIK_0},           {VK_F1, DIK_F1},         {VK_F12, DIK_F12},       {VK_DELETE, DIK_DELETE},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(platform::virtual_key_held(c.virtual_key)) << c.virtual_key;

@@ -3,17 +3,21 @@
 // WAV capture. Everything is checked on the frames the mixer produced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/shell/shell.h>
+
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/audio_capture.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/window.h"
-#include "shell/shell.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 
@@ -422,6 +426,52 @@ TEST_F(MixerTest, MusicSourcesAreMixedAndKeptInRange)
     }
 }
 
+void hear_into(void* context, const int16_t* samples, int frames)
+{
+    auto* heard = static_cast<std::vector<int16_t>*>(context);
+    heard->insert(heard->end(), samples, samples + 2 * frames);
+}
+
+TEST_F(MixerTest, TapsHearWhatTheOutputTakesUntilTheyGo)
+{
+    platform::SoundBuffer* buffer = make(Bytes(4000, loud));
+    ASSERT_TRUE(platform::sound_play(buffer, platform::SOUND_PLAY_LOOPING));
+    std::vector<int16_t> heard[2];
+    ASSERT_TRUE(platform::mixer_add_tap(hear_into, &heard[0]));
+    ASSERT_TRUE(platform::mixer_add_tap(hear_into, &heard[1]));
+
+    // A pull longer than the mixer's chunk is heard whole, by each tap.
+    std::vector<int16_t> out(2 * 1500);
+    platform::mixer_render(out.data(), 1500);
+    EXPECT_NE(0, reef_testing::peak(out));
+    EXPECT_EQ(out, heard[0]);
+    EXPECT_EQ(out, heard[1]);
+
+    platform::mixer_remove_tap(&heard[0]);
+    platform::mixer_render(out.data(), 100);
+    EXPECT_EQ(2u * 1500, heard[0].size());
+    ASSERT_EQ(2u * 1600, heard[1].size());
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 200, heard[1].begin() + 3000));
+
+    // A closed output's silence reaches the taps there are, and only them.
+    platform::mixer_pass_silence(700);
+    ASSERT_EQ(2u * 2300, heard[1].size());
+    EXPECT_EQ(0, reef_testing::peak(heard[1], 1600, 2300));
+    EXPECT_EQ(2u * 1500, heard[0].size());
+
+    int more[3] = {};
+    for (int& context : more) {
+        EXPECT_TRUE(platform::mixer_add_tap(hear_into, &context));
+    }
+    EXPECT_FALSE(platform::mixer_add_tap(hear_into, &heard[0]));
+    EXPECT_FALSE(platform::mixer_add_tap(nullptr, &heard[0]));
+    for (int& context : more) {
+        platform::mixer_remove_tap(&context);
+    }
+    platform::mixer_remove_tap(&heard[1]);
+    EXPECT_FALSE(platform::mixer_has_taps());
+}
+
 TEST(HeadlessOutput, VirtualTimeProducesExactlyItsFrames)
 {
     const uint64_t before = platform::mixer_frames_rendered();
@@ -436,8 +486,8 @@ TEST(HeadlessOutput, VirtualTimeProducesExactlyItsFrames)
 
 TEST(HeadlessOutput, CaptureIsAWavFileOfEverythingProduced)
 {
-    ASSERT_FALSE(platform::headless::audio_capture_start("no-such-directory/out.wav"));
-    ASSERT_TRUE(platform::headless::audio_capture_start("capture.wav"));
+    ASSERT_FALSE(platform::audio_capture_start("no-such-directory/out.wav"));
+    ASSERT_TRUE(platform::audio_capture_start("capture.wav"));
     platform::headless::audio_record(true);
     // With the output closed, time passing is silence of the right length.
     platform::clock_idle(10);
@@ -454,7 +504,7 @@ TEST(HeadlessOutput, CaptureIsAWavFileOfEverythingProduced)
     ASSERT_TRUE(platform::sound_unlock(buffer, lock));
     ASSERT_TRUE(platform::sound_play(buffer, platform::SOUND_PLAY_LOOPING));
     platform::clock_idle(90);
-    ASSERT_TRUE(platform::headless::audio_capture_stop());
+    ASSERT_TRUE(platform::audio_capture_stop());
     platform::clock_idle(10);  // not captured any more
     platform::audio_release(device);
 
@@ -483,6 +533,25 @@ TEST(HeadlessOutput, CaptureIsAWavFileOfEverythingProduced)
     }
     EXPECT_EQ(0, reef_testing::peak(kept, 0, 441));
     EXPECT_NE(0, reef_testing::peak(kept, 441, 4410));
+}
+
+TEST(HeadlessOutput, ASecondCaptureFinishesTheFirstWhole)
+{
+    ASSERT_TRUE(platform::audio_capture_start("first.wav"));
+    platform::clock_idle(10);
+    ASSERT_TRUE(platform::audio_capture_start("second.wav"));
+    platform::clock_idle(20);
+    ASSERT_TRUE(platform::audio_capture_stop());
+    EXPECT_TRUE(platform::audio_capture_stop());
+    platform::clock_idle(10);
+
+    const Bytes first = reef_testing::read_file("first.wav");
+    const Bytes second = reef_testing::read_file("second.wav");
+    ASSERT_EQ(44u + 441 * 4, first.size());
+    ASSERT_EQ(44u + 882 * 4, second.size());
+    EXPECT_EQ(441u * 4, reef_testing::le32(first, 40));
+    EXPECT_EQ(882u * 4, reef_testing::le32(second, 40));
+    EXPECT_FALSE(platform::mixer_has_taps());
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/gfx/random.h>
+#include <reef/sound/sound.h>
+
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
 #include "platform/headless/headless_audio.h"
-#include "sound/sound.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
@@ -223,6 +225,17 @@ TEST_F(MusicTest, OneSongIsActiveAtATime)
     EXPECT_EQ(1, DMusic_Play(d));
     EXPECT_EQ(d, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+
+    // Deleting a song that is not playing leaves the one that is; deleting the one that
+    // plays silences it.
+    const int e = load("e.mid", note_song(1920));
+    ASSERT_EQ(1, e);
+    EXPECT_EQ(1, DMusic_Delete_MIDI(e));
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    platform::clock_idle(100);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(d));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(d));
+    EXPECT_EQ(0, reef_testing::peak(render(100), 512));
 }
 
 TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
@@ -235,6 +248,23 @@ TEST_F(MusicTest, TheTableHoldsSixtyFourSongs)
     EXPECT_EQ(1, DMusic_Delete_MIDI(17));
     EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(17));
     EXPECT_EQ(17, DMusic_Load_MIDI("tiny.mid"));
+
+    // The last slot plays, stops and empties like any other.
+    constexpr int last = DM_NUM_SEGMENTS - 1;
+    ASSERT_EQ(1, DMusic_Play(last));
+    EXPECT_EQ(last, dm_active_id);
+    EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(last));
+    ASSERT_EQ(1, DMusic_Stop(last));
+    EXPECT_EQ(SONG_STOPPED, DMusic_Status_MIDI(last));
+    EXPECT_EQ(1, DMusic_Delete_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(last, DMusic_Load_MIDI("tiny.mid"));
+
+    // Deleting every song empties it too.
+    ASSERT_EQ(1, DMusic_Delete_All_MIDI());
+    EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(last));
+    EXPECT_EQ(SONG_EMPTY, dm_midi[last].state);
+    EXPECT_EQ(0, DMusic_Load_MIDI("tiny.mid"));
 }
 
 TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)
@@ -245,7 +275,7 @@ TEST_F(MusicTest, IdsOutsideTheTableOrWithoutASongAreHarmless)
         EXPECT_EQ(SONG_EMPTY, DMusic_Status_MIDI(bad)) << bad;
         EXPECT_EQ(0, DMusic_Play(bad)) << bad;
         EXPECT_EQ(0, DMusic_Stop(bad)) << bad;
-        EXPECT_EQ(1, DMusic_Delete_MIDI(bad)) << bad;
+        EXPECT_EQ(0, DMusic_Delete_MIDI(bad)) << bad;
     }
     EXPECT_EQ(id, dm_active_id);
     EXPECT_EQ(SONG_PLAYING, DMusic_Status_MIDI(id));
@@ -312,6 +342,45 @@ TEST_F(MusicTest, OnlyWholeStandardMidiFilesLoad)
     Bytes huge = file_of(reef_testing::midi_header(0, 1, 96), track);
     huge.resize(platform::music_max_file_bytes + 1);
     EXPECT_EQ(-1, load("huge.mid", huge));
+}
+
+// A song of the file size `size`: a note, then a text event that fills the rest.
+Bytes song_of_size(size_t size)
+{
+    Bytes events = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
+    const size_t around_text = 14 + 8 + events.size() + 3 + 4;  // header, track header, note, meta, end
+    size_t text = size - around_text - 4;
+    Bytes length;
+    reef_testing::put_number(length, static_cast<uint32_t>(text));
+    text = size - around_text - length.size();
+    length.clear();
+    reef_testing::put_number(length, static_cast<uint32_t>(text));
+    reef_testing::append(events, {0x00, 0xFF, 0x01});
+    reef_testing::append(events, length);
+    events.resize(events.size() + text, 'x');
+    reef_testing::append(events, {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = reef_testing::midi_header(0, 1, 96);
+    reef_testing::put_code(file, "MTrk");
+    reef_testing::put_be(file, static_cast<uint32_t>(events.size()), 4);
+    reef_testing::append(file, events);
+    return file;
+}
+
+// 4 MB is the most a song file holds: a song of that size loads and plays, a byte more
+// is named as too large, as every reader names a file larger than it takes.
+TEST_F(MusicTest, TheLargestSongLoadsAndOneByteMoreIsTooLarge)
+{
+    const Bytes largest = song_of_size(platform::music_max_file_bytes);
+    ASSERT_EQ(platform::music_max_file_bytes, largest.size());
+    const int id = load("largest.mid", largest);
+    ASSERT_EQ(0, id);
+    EXPECT_EQ(1, DMusic_Play(id));
+
+    Bytes larger = song_of_size(platform::music_max_file_bytes + 1);
+    ASSERT_EQ(platform::music_max_file_bytes + 1, larger.size());
+    EXPECT_EQ(-1, load("larger.mid", larger));
+    EXPECT_STREQ("DMusic_Load_MIDI: larger.mid: File too large (more than 4 MB)", Reef_Get_Error());
+    EXPECT_EQ(SONG_EMPTY, dm_midi[1].state);
 }
 
 TEST_F(MusicTest, NamesAreLookedUpInTheWorkingDirectoryOfTheLoad)
@@ -498,15 +567,21 @@ TEST(MusicEngine, WithoutASoundfontSongsKeepTheirTimeSilently)
     unsetenv("REEF_SOUNDFONT");
 }
 
-// A game's unseeded rand() must give the same numbers whether its music started or
-// not; the synth's first start-up in a process is what could disturb them.
-int music_leaves_rand_alone()
+// Neither the library's random sequence nor a program's own rand() may change because
+// its music started: the synth's first start-up in a process draws from the C library's
+// generator, and the library's is its own.
+int music_leaves_random_numbers_alone()
 {
+    Seed_Random(7);
+    const int32_t first = Random_Int();
+    const int32_t second = Random_Int();
     std::srand(7);
-    const int first = std::rand();
-    const int second = std::rand();
+    const int c_first = std::rand();
+    const int c_second = std::rand();
+    Seed_Random(7);
     std::srand(7);
-    if (std::rand() != first || DMusic_Init() != 1 || !reef_testing::write_file("song.mid", note_song(96))) {
+    if (Random_Int() != first || std::rand() != c_first || DMusic_Init() != 1 ||
+        !reef_testing::write_file("song.mid", note_song(96))) {
         return 1;
     }
     const int id = DMusic_Load_MIDI("song.mid");
@@ -515,13 +590,16 @@ int music_leaves_rand_alone()
     }
     platform::clock_idle(1000);
     DMusic_Shutdown();
-    return std::rand() == second ? 0 : 3;
+    if (Random_Int() != second) {
+        return 3;
+    }
+    return std::rand() == c_second ? 0 : 4;
 }
 
 TEST(MusicEngineDeathTest, StartingMusicLeavesTheRandomSequenceAlone)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(music_leaves_rand_alone()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(music_leaves_random_numbers_alone()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

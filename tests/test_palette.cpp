@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/display.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 
 namespace {
@@ -177,24 +178,28 @@ BLINKER_TYP blinker(int index, int on_ticks, int off_ticks)
 TEST_F(PaletteTest, ABlinkerAlternatesOnItsPhaseLengths)
 {
     struct Case {
+        int index;
         int on_ticks, off_ticks;
         const char* shown;  // after each run command: 1 = on colour, 0 = off colour
     };
     const Case cases[] = {
-        {2, 3, "0011000110"},
-        {1, 1, "1010101010"},
-        {0, -4, "1010101010"},  // lengths of 1 or less switch at every run command
-        {3, 1, "1110111011"},
+        {7, 2, 3, "0011000110"},
+        {7, 1, 1, "1010101010"},
+        {7, 0, -4, "1010101010"},  // lengths of 1 or less switch at every run command
+        {7, 3, 1, "1110111011"},
+        {255, 2, 3, "0011000110"},  // the first and last entries blink like any other
+        {0, 2, 3, "0011000110"},
     };
     for (const Case& c : cases) {
-        BLINKER_TYP light = blinker(7, c.on_ticks, c.off_ticks);
+        BLINKER_TYP light = blinker(c.index, c.on_ticks, c.off_ticks);
         const int id = Blink_Colors(BLINK_ADD, &light, 0);
         ASSERT_EQ(0, id);
-        EXPECT_TRUE(same(off_colour, device_entry(7)));
+        EXPECT_TRUE(same(off_colour, device_entry(c.index))) << c.index;
         for (int run = 0; run < 10; ++run) {
             Blink_Colors(BLINK_RUN, nullptr, 0);
-            const bool on = same(on_colour, device_entry(7));
-            EXPECT_EQ(c.shown[run] == '1', on) << c.on_ticks << "/" << c.off_ticks << " run " << run + 1;
+            const bool on = same(on_colour, device_entry(c.index));
+            EXPECT_EQ(c.shown[run] == '1', on)
+                << "entry " << c.index << ", " << c.on_ticks << "/" << c.off_ticks << " run " << run + 1;
         }
         EXPECT_EQ(id, Blink_Colors(BLINK_DELETE, nullptr, id));
     }
@@ -219,21 +224,23 @@ TEST_F(PaletteTest, BlinkersLeaveTheWorkingCopyUntilARotationReadsTheDevice)
 
 TEST_F(PaletteTest, UpdatingKeepsThePhaseAndShowsItsNewColour)
 {
-    BLINKER_TYP light = blinker(9, 3, 2);
-    const int id = Blink_Colors(BLINK_ADD, &light, 0);
-    Blink_Colors(BLINK_RUN, nullptr, 0);
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 0
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 1
-    BLINKER_TYP change = blinker(200, 3, 2);
-    change.on_color = PALETTEENTRY{1, 2, 3, 0};
-    EXPECT_EQ(id, Blink_Colors(BLINK_UPDATE, &change, id));
-    EXPECT_TRUE(same(change.on_color, device_entry(9)));  // still entry 9, still on
-    EXPECT_TRUE(same(palette[200], device_entry(200)));
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // count 2: still on
-    EXPECT_TRUE(same(change.on_color, device_entry(9)));
-    Blink_Colors(BLINK_RUN, nullptr, 0);  // count 3: off
-    EXPECT_TRUE(same(off_colour, device_entry(9)));
-    EXPECT_EQ(id, Blink_Colors(BLINK_DELETE, nullptr, id));
+    for (const int index : {9, 255}) {
+        BLINKER_TYP light = blinker(index, 3, 2);
+        const int id = Blink_Colors(BLINK_ADD, &light, 0);
+        Blink_Colors(BLINK_RUN, nullptr, 0);
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 0
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // on, count 1
+        BLINKER_TYP change = blinker(200, 3, 2);
+        change.on_color = PALETTEENTRY{1, 2, 3, 0};
+        EXPECT_EQ(id, Blink_Colors(BLINK_UPDATE, &change, id));
+        EXPECT_TRUE(same(change.on_color, device_entry(index))) << index;  // still its entry, still on
+        EXPECT_TRUE(same(palette[200], device_entry(200))) << index;
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // count 2: still on
+        EXPECT_TRUE(same(change.on_color, device_entry(index))) << index;
+        Blink_Colors(BLINK_RUN, nullptr, 0);  // count 3: off
+        EXPECT_TRUE(same(off_colour, device_entry(index))) << index;
+        EXPECT_EQ(id, Blink_Colors(BLINK_DELETE, nullptr, id));
+    }
 }
 
 TEST_F(PaletteTest, FreeSlotsFullTablesAndUnknownCommandsAnswerAsDocumented)

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/files.h"
 #include "testing/palette_file.h"
 
@@ -105,7 +106,8 @@ TEST_F(ErrorLog, FileHoldsTheOpeningLineTheMessagesAndTheClosingLine)
     EXPECT_EQ(':', stamp[16]);
     EXPECT_EQ('.', stamp[19]);
     EXPECT_NE(std::string::npos, stamp.find(", "));
-    EXPECT_EQ("\n\n\ntest\nClosing Error Output File.", text.substr(stamp_end));
+    // The refused message is a failure of the library's own, and the log hears of it.
+    EXPECT_EQ("\n\n\ntest\nWrite_Error: no format (null)\nClosing Error Output File.", text.substr(stamp_end));
 }
 
 TEST_F(ErrorLog, SuppliedStreamStaysOpen)

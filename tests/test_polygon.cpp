@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/guarded_buffer.h"
 
 namespace {
@@ -87,6 +88,8 @@ TEST(FilledPolygon, WorkedExamplesFillTheirExactRows)
          {{10, 11, 14}, {11, 11, 14}, {12, 11, 14}, {13, 10, 14}}},
         {"wedge", 20, 10, {{0, 0}, {6, 8}, {-6, 8}}, wedge},
         {"wedge, other winding", 20, 10, {{0, 0}, {-6, 8}, {6, 8}}, wedge},
+        // The top vertex last in the list: the walkers still start from it.
+        {"wedge listed from a bottom corner", 20, 10, {{6, 8}, {-6, 8}, {0, 0}}, wedge},
         // Both edges from the top are x-major and stop one pixel short of the corners.
         {"flat wedge", 20, 10, {{0, 0}, {10, 2}, {-10, 2}}, flat_wedge},
         {"flat wedge, other winding", 20, 10, {{0, 0}, {-10, 2}, {10, 2}}, flat_wedge},

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 #include "testing/guarded_buffer.h"
 

@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/audio_backend.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "sound/sound.h"
-#include "shell/shell.h"
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
+#include "platform/backend/audio_backend.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
 #include "testing/wav_file.h"
@@ -21,7 +22,9 @@ namespace {
 using reef_testing::Bytes;
 
 // Lets the device's thread mix `frames` more frames. The deadline only keeps a broken
-// device from hanging the test; the disk driver runs as fast as it can.
+// device from hanging the test. The disk driver sleeps 2 ms a buffer (a device would take
+// 12 ms): paced at about six times real time rather than unpaced, so a test thread the
+// machine's load holds back finds the song still playing where it looks.
 bool wait_for_frames(uint64_t frames)
 {
     const uint64_t target = platform::mixer_frames_rendered() + frames;
@@ -51,7 +54,7 @@ TEST(SdlAudio, TheDeviceReceivesTheEffectAndTheMusic)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "device.raw", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(platform::platform_init("sdl"));
     platform::window_reset();
@@ -61,13 +64,14 @@ TEST(SdlAudio, TheDeviceReceivesTheEffectAndTheMusic)
     ASSERT_EQ(1, DMusic_Init());
     // A steady +100 for 0.1 s: 25,600 on both channels for 4,400 frames and more.
     ASSERT_TRUE(reef_testing::write_file("steady.wav", reef_testing::wave_file(Bytes(1102, 228))));
+    // A chord held for a minute, far longer than the test looks.
     ASSERT_TRUE(reef_testing::write_file("song.mid", reef_testing::midi_file({reef_testing::Track()
                                                                             .program(0, 0, 0)
                                                                             .note_on(0, 0, 60)
                                                                             .note_on(0, 0, 67)
-                                                                            .note_off(960, 0, 60)
-                                                                            .note_off(960, 0, 67)
-                                                                            .end(960)})));
+                                                                            .note_off(11520, 0, 60)
+                                                                            .note_off(11520, 0, 67)
+                                                                            .end(11520)})));
     const int effect = DSound_Load_WAV("steady.wav", DSBCAPS_CTRLVOLUME);
     const int song = DMusic_Load_MIDI("song.mid");
     ASSERT_EQ(0, effect);

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "shell/settings.h"
 #include "testing/files.h"
+#include "testing/settings_file.h"
 
 namespace {
 
@@ -86,6 +90,57 @@ TEST(Settings, HandWrittenFilesAreReadLeniently)
     EXPECT_EQ(make(false, 0), read);
 }
 
+// Each word for yes and no, the smallest and the largest scale, however the lines are
+// spaced and ended.
+TEST(Settings, EveryWordForYesAndNoAndEveryScaleIsRead)
+{
+    struct Case {
+        const char* fullscreen;
+        const char* scale;
+        DisplaySettings read;
+    };
+    const Case cases[] = {
+        {"yes", "16", make(true, 16)}, {"true", "1", make(true, 1)},  {"1", "09", make(true, 9)},
+        {"no", "", make(false, 0)},    {"false", "16", make(false, 16)}, {"0", "2", make(false, 2)},
+    };
+    for (const char* line_end : {"\n", "\r\n"}) {
+        for (const char* equals : {" = ", "=", "\t=  "}) {
+            for (const Case& c : cases) {
+                reef_testing::SettingsText text;
+                text.fullscreen = c.fullscreen;
+                text.scale = c.scale;
+                text.line_end = line_end;
+                text.equals = equals;
+                ASSERT_TRUE(reef_testing::write_text("words.ini", text.text()));
+                DisplaySettings read = make(true, 7);
+                std::string error;
+                EXPECT_EQ(SettingsFile::read, settings_read("words.ini", read, error)) << error;
+                EXPECT_EQ(c.read, read) << text.text();
+            }
+        }
+    }
+}
+
+// A file as long as a settings file may be is read; one byte more is refused.
+TEST(Settings, TheLongestFileIsReadAndOneByteMoreIsNot)
+{
+    constexpr size_t longest = 64 * 1024;
+    reef_testing::SettingsText text;
+    text.scale = "16";
+    std::string whole = text.text();
+    whole += "# " + std::string(longest - whole.size() - 3, '-') + "\n";
+    ASSERT_EQ(longest, whole.size());
+    ASSERT_TRUE(reef_testing::write_text("longest.ini", whole));
+    DisplaySettings read;
+    std::string error;
+    EXPECT_EQ(SettingsFile::read, settings_read("longest.ini", read, error)) << error;
+    EXPECT_EQ(make(false, 16), read);
+
+    ASSERT_TRUE(reef_testing::write_text("longer.ini", whole + "\n"));
+    EXPECT_EQ(SettingsFile::refused, settings_read("longer.ini", read, error));
+    EXPECT_NE(std::string::npos, error.find("too long")) << error;
+}
+
 TEST(Settings, DamagedOrUnreadableFilesAreRefusedWithTheReasonAndChangeNothing)
 {
     struct Case {
@@ -142,6 +197,31 @@ TEST(Settings, AFolderThatCannotHoldTheFileFailsTheWriteCleanly)
     EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_entries("taken"));
 }
 
+// A write cut short (a full disk, here a file size limit) fails and leaves the settings
+// that were there whole: the half-written file never takes their place.
+TEST(SettingsDeathTest, AWriteCutShortLeavesTheOldFileWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = "cut_short/settings.ini";
+    std::string error;
+    ASSERT_TRUE(settings_write(path, make(false, 3), error)) << error;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = 10;
+            limit.rlim_max = 10;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string why;
+            std::exit(settings_write(path, make(true, 16), why) ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    DisplaySettings read = make(true, 7);
+    ASSERT_EQ(SettingsFile::read, settings_read(path, read, error)) << error;
+    EXPECT_EQ(make(false, 3), read);
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_entries("cut_short"));
+}
+
 TEST(Settings, TheFileLivesInTheConfigFolderOfTheProgram)
 {
     const char* saved_config = std::getenv("XDG_CONFIG_HOME");
@@ -159,6 +239,18 @@ TEST(Settings, TheFileLivesInTheConfigFolderOfTheProgram)
     }
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ("/home/diver/.config/hello/settings.ini", settings_path("hello"));
+    // Without a usable HOME, the user's home folder from the password database.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(nullptr, user);
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (value != nullptr) {
+            setenv("HOME", value, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        EXPECT_EQ(std::string(user->pw_dir) + "/.config/hello/settings.ini", settings_path("hello"))
+            << (value != nullptr ? value : "unset");
+    }
 
     if (saved_config != nullptr) {
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -184,6 +276,10 @@ TEST(Settings, TheCommandLineWinsOverTheFile)
     fullscreen.fullscreen = true;
     DisplayOptions scale3;
     scale3.scale = 3;
+    DisplayOptions scale1;
+    scale1.scale = 1;
+    DisplayOptions scale16;
+    scale16.scale = 16;
     DisplayOptions fullscreen_scale2;
     fullscreen_scale2.fullscreen = true;
     fullscreen_scale2.scale = 2;
@@ -193,6 +289,8 @@ TEST(Settings, TheCommandLineWinsOverTheFile)
         {make(true, 4), windowed, make(false, 4)},
         {make(false, 4), fullscreen, make(true, 4)},
         {make(true, 0), scale3, make(false, 3)},
+        {make(false, 4), scale1, make(false, 1)},  // the smallest and largest scales win too
+        {make(true, 2), scale16, make(false, 16)},
         {make(false, 1), fullscreen_scale2, make(true, 2)},
     };
     for (const Case& c : cases) {

@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_backend.h"
-#include "platform/clock.h"
-#include "platform/fault.h"
+#include <reef/shell/shell.h>
+#include <reef/sound/sound.h>
+
+#include "platform/backend/audio_backend.h"
+#include "platform/core/audio.h"
+#include "platform/core/clock.h"
+#include "platform/core/fault.h"
+#include "platform/core/window.h"
 #include "platform/headless/headless_audio.h"
-#include "platform/window.h"
-#include "sound/sound.h"
-#include "shell/shell.h"
 #include "testing/audio_output.h"
 #include "testing/files.h"
 #include "testing/wav_file.h"
@@ -194,6 +196,61 @@ TEST_F(SoundTest, LoadsTakeTheLowestFreeSlot)
     EXPECT_EQ(200, sound_fx[200].id);
 }
 
+// The table's last slot is a slot like the others: every call takes its id.
+TEST_F(SoundTest, TheLastSlotPlaysAndIsControlledLikeAnyOther)
+{
+    ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+    for (int id = 1; id < MAX_SOUNDS; ++id) {
+        ASSERT_EQ(id, DSound_Replicate_Sound(0));
+    }
+    constexpr int last = MAX_SOUNDS - 1;
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    EXPECT_EQ(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING, DSound_Status_Sound(last));
+    EXPECT_EQ(1, DSound_Set_Volume(last, 100));
+    EXPECT_EQ(1, DSound_Set_Freq(last, 11025));
+    EXPECT_EQ(1, DSound_Set_Pan(last, DSBPAN_CENTER));
+    EXPECT_EQ(25600, left(render(10), 0));
+    ASSERT_EQ(1, DSound_Stop_Sound(last));
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_Sound(last));
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(-1, DSound_Status_Sound(last));
+    EXPECT_EQ(last, DSound_Replicate_Sound(3));
+
+    // The calls for every sound reach it too.
+    ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+    ASSERT_EQ(1, DSound_Stop_All_Sounds());
+    EXPECT_EQ(0, DSound_Status_Sound(last));
+    EXPECT_EQ(0, reef_testing::peak(render(10)));
+    ASSERT_EQ(1, DSound_Delete_All_Sounds());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state);
+    EXPECT_EQ(nullptr, sound_fx[last].sound_buffer);
+
+    // Starting the sound library again, and shutting it down, let it go as well.
+    for (const bool shut_down : {false, true}) {
+        ASSERT_EQ(0, load("halves.wav", wave_file(two_halves())));
+        while (DSound_Replicate_Sound(0) != -1) {
+        }
+        ASSERT_EQ(SOUND_READY, sound_fx[last].state);
+        platform::SoundBuffer* buffer = sound_fx[last].sound_buffer;
+        ASSERT_EQ(1, DSound_Play(last, DSBPLAY_LOOPING, 0, 0, 0));
+        if (shut_down) {
+            ASSERT_EQ(1, DSound_Shutdown());
+        } else {
+            ASSERT_EQ(1, DSound_Init());
+        }
+        EXPECT_EQ(nullptr, sound_fx[last].sound_buffer) << shut_down;
+        EXPECT_EQ(SOUND_EMPTY, sound_fx[last].state) << shut_down;
+        EXPECT_EQ(0, platform::sound_status(buffer)) << shut_down;
+    }
+    // The device is made once per process: the tests after this one get one back.
+    lpds = platform::audio_create();
+    ASSERT_NE(nullptr, lpds);
+    ASSERT_TRUE(platform::audio_set_cooperative_level(lpds, main_window_handle));
+}
+
 TEST_F(SoundTest, ALoadFillsTheSlotAndTheFixedBufferFormat)
 {
     // The slot keeps the rate the file said; its size is the buffer's, here the 300
@@ -250,6 +307,8 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
         {"less than a frame", pcm_wave(11025, 2, 16, Bytes(3, 0)), false},
         {"rate too low to convert", wave_file(samples, 999), false},
         {"rate too high to convert", wave_file(samples, 768001), false},
+        {"the lowest rate converted", wave_file(samples, 1000), true},
+        {"the highest rate converted", wave_file(Bytes(7000, 200), 768000), true},
         {"converted past the largest buffer", riff_wave({chunk("fmt ", format_block(1, 1000)), chunk("data", samples, 16u << 20)}), false},
         {"no data chunk", riff_wave({chunk("fmt ", pcm), chunk("LIST", Bytes(10, 7))}), false},
         {"empty data", riff_wave({chunk("fmt ", pcm), chunk("data", Bytes())}), false},
@@ -271,6 +330,21 @@ TEST_F(SoundTest, TheReaderFollowsTheChunkRulesAndRefusesDamagedFiles)
     EXPECT_EQ(-1, DSound_Load_WAV("missing.wav", all_controls));
     EXPECT_EQ(-1, DSound_Load_WAV(nullptr, all_controls));
     EXPECT_EQ(-1, DSound_Load_WAV(".", all_controls));
+}
+
+// 16 MB of samples is the most a sound holds: that loads whole, and a byte more is
+// named as too large, as every reader names a file larger than it takes.
+TEST_F(SoundTest, TheLargestSoundLoadsAndOneByteMoreIsTooLarge)
+{
+    const uint32_t most = platform::sound_max_buffer_bytes;
+    const int id = load("largest.wav", wave_file(Bytes(most, 200)));
+    ASSERT_EQ(0, id);
+    EXPECT_EQ(static_cast<int>(most), sound_fx[id].size);
+    EXPECT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+
+    EXPECT_EQ(-1, load("larger.wav", wave_file(Bytes(most + 1, 200))));
+    EXPECT_STREQ("DSound_Load_WAV: larger.wav: File too large (more than 16 MB of samples)", Reef_Get_Error());
+    EXPECT_EQ(SOUND_EMPTY, sound_fx[1].state);
 }
 
 TEST_F(SoundTest, ASoundPlaysOnceAndRestartsFromItsBeginning)
@@ -336,7 +410,15 @@ TEST_F(SoundTest, VolumeIsThirtyDecibelsOverAHundredSteps)
         ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
         EXPECT_NEAR(c.level, left(render(10), 50), 1) << c.vol;
     }
-    EXPECT_EQ(1, DSound_Set_Pan(id, DSBPAN_LEFT));
+    // Panned to one side, the other side falls silent; each end is taken.
+    ASSERT_EQ(1, DSound_Set_Volume(id, 100));
+    for (const int pan : {DSBPAN_LEFT, DSBPAN_RIGHT}) {
+        EXPECT_EQ(1, DSound_Set_Pan(id, pan)) << pan;
+        ASSERT_EQ(1, DSound_Play(id, 0, 0, 0, 0));
+        const std::vector<int16_t> out = render(10);
+        EXPECT_EQ(pan == DSBPAN_LEFT ? 25600 : 0, left(out, 50)) << pan;
+        EXPECT_EQ(pan == DSBPAN_RIGHT ? 25600 : 0, reef_testing::right(out, 50)) << pan;
+    }
     EXPECT_EQ(0, DSound_Set_Pan(id, 10001));
     EXPECT_EQ(1, DSound_Set_Freq(id, 22050));
     EXPECT_EQ(0, DSound_Set_Freq(id, -5));
@@ -565,16 +647,16 @@ TEST_F(SoundTest, AnotherInitStopsAndDropsEverySound)
 TEST_F(SoundTest, IdsOutsideTheTableOrWithoutASoundAreHarmless)
 {
     ASSERT_EQ(0, load("a.wav", wave_file(Bytes(100, 228))));
-    for (const int id : {-1, 64, 256, 1000, -1000, INT_MIN, INT_MAX}) {
-        EXPECT_EQ(1, DSound_Play(id, 0, 0, 0, 0)) << id;
-        EXPECT_EQ(1, DSound_Play(id, DSBPLAY_LOOPING, 0, 0, 0)) << id;
-        EXPECT_EQ(1, DSound_Stop_Sound(id)) << id;
+    for (const int id : {-1, 64, 255, 256, 1000, -1000, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(0, DSound_Play(id, 0, 0, 0, 0)) << id;
+        EXPECT_EQ(0, DSound_Play(id, DSBPLAY_LOOPING, 0, 0, 0)) << id;
+        EXPECT_EQ(0, DSound_Stop_Sound(id)) << id;
         EXPECT_EQ(-1, DSound_Status_Sound(id)) << id;
         EXPECT_EQ(0, DSound_Set_Volume(id, 50)) << id;
         EXPECT_EQ(0, DSound_Set_Freq(id, 11025)) << id;
         EXPECT_EQ(0, DSound_Set_Pan(id, 0)) << id;
         EXPECT_EQ(-1, DSound_Replicate_Sound(id)) << id;
-        EXPECT_EQ(1, DSound_Delete_Sound(id)) << id;
+        EXPECT_EQ(0, DSound_Delete_Sound(id)) << id;
     }
     EXPECT_EQ(0, reef_testing::peak(render(20)));
     EXPECT_EQ(SOUND_READY, sound_fx[0].state);
@@ -614,15 +696,15 @@ int first_init_without_device()
     if (DSound_Init() != 0 || lpds != nullptr) {
         return 2;
     }
-    // Not tried again: later calls only reset the table.
-    if (DSound_Init() != 1 || lpds != nullptr || sound_fx[5].id != 5) {
+    // Not tried again: later calls only reset the table, and say there is no device.
+    if (DSound_Init() != 0 || lpds != nullptr || sound_fx[5].id != 5) {
         return 3;
     }
     if (!reef_testing::write_file("a.wav", wave_file(Bytes(100, 228))) || DSound_Load_WAV("a.wav", all_controls) != -1 ||
         sound_fx[0].state != SOUND_EMPTY) {
         return 4;
     }
-    if (DSound_Play(0, 0, 0, 0, 0) != 1 || DSound_Status_Sound(0) != -1 || DSound_Replicate_Sound(0) != -1) {
+    if (DSound_Play(0, 0, 0, 0, 0) != 0 || DSound_Status_Sound(0) != -1 || DSound_Replicate_Sound(0) != -1) {
         return 5;
     }
     return DSound_Shutdown() == 1 && !platform::mixer_output_is_open() ? 0 : 6;
@@ -650,10 +732,10 @@ int shutdown_then_calls()
         platform::mixer_output_is_open()) {
         return 3;
     }
-    if (DSound_Status_Sound(id) != -1 || DSound_Play(id, 0, 0, 0, 0) != 1 || DSound_Shutdown() != 1) {
+    if (DSound_Status_Sound(id) != -1 || DSound_Play(id, 0, 0, 0, 0) != 0 || DSound_Shutdown() != 1) {
         return 4;
     }
-    return DSound_Init() == 1 && DSound_Load_WAV("a.wav", all_controls) == -1 ? 0 : 5;
+    return DSound_Init() == 0 && DSound_Load_WAV("a.wav", all_controls) == -1 ? 0 : 5;
 }
 
 TEST(SoundDeviceDeathTest, TheFirstInitDecidesAboutTheDevice)

@@ -10,8 +10,10 @@
 #include <limits>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
 #include "testing/display_fixture.h"
 #include "testing/golden_image.h"
 #include "testing/picture.h"
@@ -268,6 +270,82 @@ TEST_F(SpriteTest, DestroyingAClonePutsNothingAwayAndDestroyIsSafeTwice)
     EXPECT_EQ(1, Destroy_BOB(&bob));
     EXPECT_EQ(0, Draw_BOB(&bob, lpddsback));
     EXPECT_EQ(0, Destroy_BOB(nullptr));
+}
+
+// A parent, its clone and a clone of the clone, destroyed one by one in each order: a
+// sequence the parent reloads after cloning stays with the clones, whoever is left
+// still animates and draws its own frames, and the frames go once the last one does.
+TEST_F(SpriteTest, ClonesKeepWhatTheyWereMadeWithWhateverHappensToTheOthers)
+{
+    struct Case {
+        const char* name;
+        int order[3];  // 0 the parent, 1 its clone, 2 the clone's clone
+    };
+    const Case cases[] = {
+        {"parent first", {0, 1, 2}},
+        {"clones first", {2, 1, 0}},
+        {"the middle one first", {1, 0, 2}},
+    };
+    BOB_TYP* const records[3] = {&bob, &clone, &other};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_sprite(&bob, 10, 10, 16, 12, 7);
+        bob.attr = BOB_VISIBLE | BOB_MULTI_ANIM;
+        const int made_with[] = {1, 2, 3};
+        ASSERT_EQ(1, Load_Animation_BOB(&bob, 0, 3, made_with));
+        ASSERT_EQ(1, Clone_BOB(&bob, &clone));
+        ASSERT_EQ(1, Clone_BOB(&clone, &other));
+        // The parent reloads its slot twice; the clones keep the sequence they were made
+        // with, and a sequence a clone loads itself is its own.
+        const int reloaded[] = {5, 6};
+        ASSERT_EQ(1, Load_Animation_BOB(&bob, 0, 2, made_with));
+        ASSERT_EQ(1, Load_Animation_BOB(&bob, 0, 2, reloaded));
+        const int own[] = {4};
+        ASSERT_EQ(1, Load_Animation_BOB(&other, 1, 1, own));
+        const std::vector<int> sequences[3] = {{5, 6}, {1, 2, 3}, {1, 2, 3}};
+        for (int i = 0; i < 3; ++i) {
+            Set_Pos_BOB(records[i], 10 + 100 * i, 10);
+            Set_Animation_BOB(records[i], 0);
+            ASSERT_EQ(1, Animate_BOB(records[i]));
+            EXPECT_EQ(sequences[i][1], records[i]->cur_frame) << "record " << i;
+        }
+        EXPECT_EQ(nullptr, bob.anim_seqs[1]);
+        platform::Surface* const shared_frame = bob.frames[2];
+
+        bool gone[3] = {false, false, false};
+        for (const int leaving : c.order) {
+            ASSERT_EQ(1, Destroy_BOB(records[leaving]));
+            ASSERT_EQ(1, Destroy_BOB(records[leaving]));  // a second destroy lets go of nothing
+            gone[leaving] = true;
+            for (int i = 0; i < 3; ++i) {
+                if (gone[i]) {
+                    continue;
+                }
+                // Each survivor steps on through its own sequence, twice, and draws the frame.
+                const std::vector<int>& sequence = sequences[i];
+                for (int step = 0; step < 2; ++step) {
+                    size_t at = 0;
+                    while (at < sequence.size() && sequence[at] != records[i]->cur_frame) {
+                        ++at;
+                    }
+                    ASSERT_LT(at, sequence.size()) << "record " << i << " shows frame " << records[i]->cur_frame;
+                    ASSERT_EQ(1, Animate_BOB(records[i]));
+                    EXPECT_EQ(sequence[(at + 1) % sequence.size()], records[i]->cur_frame) << "record " << i;
+                }
+                const int shown = records[i]->cur_frame;
+                DDraw_Fill_Surface(lpddsback, static_cast<uint16_t>(background));
+                const std::vector<uint32_t> before = pixels_of(lpddsback);
+                ASSERT_EQ(1, Draw_BOB(records[i], lpddsback)) << "record " << i;
+                expect_drawn(before, pixels_of(lpddsback), 640, RECT{10 + 100 * i, 10, 26 + 100 * i, 22}, 16, 12,
+                             [shown](int x, int y) { return frame_value(x, y) == 0 ? 0 : frame_value(x, y) + shown; },
+                             screen);
+            }
+            int width = 0;
+            int height = 0;
+            const bool last = gone[0] && gone[1] && gone[2];
+            EXPECT_EQ(!last, platform::surface_size(shared_frame, width, height)) << "after record " << leaving;
+        }
+    }
 }
 
 // --- Frames and sequences -----------------------------------------------------

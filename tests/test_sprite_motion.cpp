@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/guarded_buffer.h"
 
 namespace {

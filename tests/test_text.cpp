@@ -6,10 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "platform/fault.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/fault.h"
+#include "platform/core/text.h"
 #include "platform/headless/headless.h"
-#include "platform/text.h"
 #include "testing/display_fixture.h"
 
 namespace {

@@ -1,13 +1,15 @@
 // Screen transitions: the arithmetic of one palette step and the lines of one wipe step
 // as tables; every effect's end state and its pacing on the virtual clock; the dissolve
-// replayed against the generator's own sequence; effects out of range.
+// replayed against the library's random sequence; effects out of range.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
 #include "testing/display_fixture.h"
 #include "testing/guarded_buffer.h"
 
@@ -288,14 +290,15 @@ TEST(Wipe, OtherDepthsAndMissingMemoryDrawNothingButTakeTheTime)
 }
 
 // Replays what the dissolve must draw: w * h * 4 + 1 pixels, x taken from the
-// generator before y. Marks the pixels hit.
-std::vector<bool> dissolve_pixels(unsigned seed)
+// library's generator (Random_Int, not the C library's rand) before y. Marks the pixels
+// hit.
+std::vector<bool> dissolve_pixels(uint32_t seed)
 {
-    std::srand(seed);
+    Seed_Random(seed);
     std::vector<bool> hit(640 * 480, false);
     for (long i = 0; i <= 640L * 480L * 4L; ++i) {
-        const int x = std::rand() % 640;
-        const int y = std::rand() % 480;
+        const int x = Random_Int() % 640;
+        const int y = Random_Int() % 480;
         hit[static_cast<size_t>(y * 640 + x)] = true;
     }
     return hit;
@@ -312,7 +315,7 @@ TEST(Dissolve, SetsTheGeneratorsPixelsToZeroWithoutWaiting)
         Start_Clock();
         const uint32_t mark = start_clock_count;
         const uint32_t before = Get_Clock();
-        std::srand(7);
+        Seed_Random(7);
         long changed = 0;
         if (bpp == 8) {
             Screen_Transitions(TRANSITION_DISSOLVE, buffer8.memory(), buffer8.lpitch());

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "testing/guarded_buffer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/runner.h"
+#include <reef/shell/runner.h>
 
 // The latest pass's trace line, or null when the program keeps no trace or has not run
 // a pass yet. Valid until the next call.

@@ -2,9 +2,10 @@
 // browser can share it.
 #pragma once
 
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include <reef/gfx/gfx.h>
+#include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
 
 namespace reef_bench {
 

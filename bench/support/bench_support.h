@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <reef/gfx/gfx.h>
+#include <reef/shell/shell.h>
+
 #include "bench/support/bench_display.h"
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include "platform/core/platform.h"
 
 namespace reef_bench {
 

@@ -4,15 +4,24 @@
 // presenter's conversion of the 8-bit picture through the palette into 32-bit pixels.
 // bench_game measures it beside SDL2's calls; play_frame_timer natively and in the
 // browser. Make the display first (reef_bench::start_display).
+//
+// It re-enacts app/play.cpp's play_frame rather than calling it, because a measurement
+// needs the same work on every run and on every side: the game's frame reads the
+// keyboard, starts songs, moves sprites by its rules and by random numbers, ends rounds,
+// and waits out its 30 ms, on sprites and pictures loaded from the game's data files.
+// Here the nine sprites stand still where a typical frame has them, on pictures drawn
+// in memory (the browser page has no data files), so that SDL2's side can do exactly
+// the same drawing. Keep the two in step when the game's frame changes its drawing.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "gfx/gfx.h"
+#include <reef/gfx/gfx.h>
+
 #include "bench/support/bench_display.h"
-#include "platform/blit.h"
+#include "platform/core/blit.h"
 
 namespace reef_bench {
 
@@ -101,8 +110,15 @@ struct ReefFrame {
         Draw_Text_GDI(text, 450, 0, COLORREF{0x00FF00}, lpddsback);
         DDraw_Flip();
         int pitch = 0;
-        const uint8_t* pixels = DDraw_Lock_Surface(lpddsprimary, &pitch);
-        platform::blit::indexed_to_xrgb(shown.data(), 640 * 4, pixels, pitch, 640, 480, colours);
+        platform::blit::BlitInfo conversion{};
+        conversion.dst = reinterpret_cast<uint8_t*>(shown.data());
+        conversion.dst_pitch = 640 * 4;
+        conversion.src = DDraw_Lock_Surface(lpddsprimary, &pitch);
+        conversion.src_pitch = pitch;
+        conversion.width = 640;
+        conversion.height = 480;
+        conversion.palette_rgb = colours;
+        platform::blit::indexed_to_xrgb(conversion);
         DDraw_Unlock_Surface(lpddsprimary);
     }
 

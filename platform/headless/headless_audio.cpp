@@ -1,11 +1,11 @@
-// The headless audio output: the mixer pulled by virtual time, with what it produces
-// written to a WAV file or kept for tests.
+// The headless audio output: the mixer pulled by virtual time. What it produces reaches
+// the mixer's taps (the sound capture of platform/core/audio_capture.h), and is kept for
+// tests on request.
 #include "platform/headless/headless_audio.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "platform/audio_backend.h"
+#include "platform/backend/audio_backend.h"
 #include "platform/headless/headless_internal.h"
 
 namespace platform {
@@ -13,71 +13,18 @@ namespace headless {
 namespace {
 
 constexpr int block_frames = 2048;
-constexpr uint32_t wav_header_bytes = 44;
-// The RIFF sizes are 32-bit: a capture stops growing before they would wrap.
-constexpr uint64_t max_capture_bytes = 0xFFFFFFFFull - wav_header_bytes;
 
 bool output_open = false;
 uint64_t elapsed_ms = 0;
 uint64_t frames_produced = 0;
 
-std::FILE* capture = nullptr;
-uint64_t capture_bytes = 0;
-bool capture_failed = false;
-
 bool recording = false;
 std::vector<int16_t> recorded;
 
-void put16(uint8_t* at, uint32_t value)
+// The tests' recorder, a tap of the mixer: what it hears is kept in memory.
+void record(void*, const int16_t* samples, int frames)
 {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(uint8_t* at, uint32_t value)
-{
-    put16(at, value & 0xFFFF);
-    put16(at + 2, value >> 16);
-}
-
-// The header with the sizes of what has been written so far.
-bool write_wav_header()
-{
-    uint8_t header[wav_header_bytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-    put32(header + 4, static_cast<uint32_t>(capture_bytes + wav_header_bytes - 8));
-    put32(header + 16, 16);
-    put16(header + 20, 1);
-    put16(header + 22, mixer_channels);
-    put32(header + 24, mixer_rate);
-    put32(header + 28, mixer_rate * mixer_channels * 2);
-    put16(header + 32, mixer_channels * 2);
-    put16(header + 34, 16);
-    header[36] = 'd';
-    header[37] = 'a';
-    header[38] = 't';
-    header[39] = 'a';
-    put32(header + 40, static_cast<uint32_t>(capture_bytes));
-    return std::fseek(capture, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, capture) == sizeof header &&
-           std::fseek(capture, 0, SEEK_END) == 0;
-}
-
-void capture_frames(const int16_t* samples, int frames)
-{
-    const uint64_t bytes = static_cast<uint64_t>(frames) * mixer_channels * 2;
-    if (capture_failed || capture_bytes + bytes > max_capture_bytes) {
-        return;
-    }
-    uint8_t little_endian[block_frames * mixer_channels * 2];
-    for (int i = 0; i < frames * mixer_channels; ++i) {
-        put16(little_endian + 2 * i, static_cast<uint16_t>(samples[i]));
-    }
-    if (std::fwrite(little_endian, 1, bytes, capture) != bytes) {
-        capture_failed = true;
-        return;
-    }
-    capture_bytes += bytes;
-    // Kept up to date, so the file is whole whenever the program stops.
-    capture_failed = !write_wav_header();
+    recorded.insert(recorded.end(), samples, samples + frames * mixer_channels);
 }
 
 bool open_output()
@@ -105,7 +52,7 @@ void time_passed(uint32_t ms)
     const uint64_t due = elapsed_ms * mixer_rate / 1000;
     uint64_t missing = due - frames_produced;
     frames_produced = due;
-    if (!output_open && capture == nullptr && !recording) {
+    if (!output_open && !mixer_has_taps()) {
         return;
     }
     int16_t block[block_frames * mixer_channels];
@@ -114,51 +61,19 @@ void time_passed(uint32_t ms)
         if (output_open) {
             mixer_render(block, frames);
         } else {
-            std::fill(block, block + frames * mixer_channels, int16_t{0});
-        }
-        if (capture != nullptr) {
-            capture_frames(block, frames);
-        }
-        if (recording) {
-            recorded.insert(recorded.end(), block, block + frames * mixer_channels);
+            mixer_pass_silence(frames);
         }
         missing -= static_cast<uint64_t>(frames);
     }
 }
 
-bool audio_capture_start(const char* path)
-{
-    audio_capture_stop();
-    if (path == nullptr) {
-        return false;
-    }
-    capture = std::fopen(path, "wb");
-    if (capture == nullptr) {
-        return false;
-    }
-    capture_bytes = 0;
-    capture_failed = false;
-    if (!write_wav_header()) {
-        std::fclose(capture);
-        capture = nullptr;
-        return false;
-    }
-    return true;
-}
-
-bool audio_capture_stop()
-{
-    if (capture == nullptr) {
-        return true;
-    }
-    const bool written = !capture_failed && std::fflush(capture) == 0;
-    const bool closed = std::fclose(capture) == 0;
-    capture = nullptr;
-    return written && closed;
-}
-
 void audio_record(bool on)
 {
+    if (on && !recording) {
+        mixer_add_tap(record, &recorded);
+    } else if (!on && recording) {
+        mixer_remove_tap(&recorded);
+    }
     recording = on;
     recorded.clear();
     if (!on) {

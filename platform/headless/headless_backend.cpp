@@ -1,7 +1,7 @@
 // The headless backend: the working defaults with a deliberately wide pitch (so code
 // that assumes pitch = width fails its tests), a desktop of settable size and a
 // virtual clock. Nothing is shown; the picture can be captured.
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_internal.h"
 

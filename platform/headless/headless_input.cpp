@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
+#include "platform/backend/input_backend.h"
+#include "platform/core/keys.h"
 #include "platform/headless/headless_internal.h"
-#include "platform/input_backend.h"
-#include "platform/keys.h"
 
 namespace platform {
 namespace headless {
@@ -19,6 +19,7 @@ constexpr int notch = 120;
 struct VirtualStick {
     std::string name;
     bool attached;
+    int opens;  // a stick reads only while opened, as a real one does
     JoystickReading reading;
     int axis_limit;
     int hat_limit;
@@ -68,15 +69,26 @@ bool joystick_describe(int index, int32_t& id, const char*& name)
 
 bool joystick_open(int32_t id)
 {
-    return attached_stick(id) != nullptr;
+    VirtualStick* found = attached_stick(id);
+    if (found == nullptr) {
+        return false;
+    }
+    ++found->opens;
+    return true;
 }
 
-void joystick_close(int32_t) {}
+void joystick_close(int32_t id)
+{
+    VirtualStick* found = stick(id);
+    if (found != nullptr && found->opens > 0) {
+        --found->opens;
+    }
+}
 
 bool joystick_read(int32_t id, JoystickReading& reading)
 {
     const VirtualStick* found = attached_stick(id);
-    if (found == nullptr) {
+    if (found == nullptr || found->opens == 0) {
         return false;
     }
     reading = found->reading;
@@ -175,6 +187,12 @@ void set_joystick_button(int joystick, int button, bool held)
     if (found != nullptr && button >= 0 && button < found->button_limit) {
         found->reading.buttons[button] = held ? 1 : 0;
     }
+}
+
+bool joystick_is_open(int joystick)
+{
+    const VirtualStick* found = stick(joystick);
+    return found != nullptr && found->opens > 0;
 }
 
 void reset_input()

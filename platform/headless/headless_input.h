@@ -10,7 +10,7 @@ namespace headless {
 void press_key(int scan_code);
 void release_key(int scan_code);
 // The scan code of a key name: ESC SPACE ENTER UP DOWN LEFT RIGHT, A..Z, 0..9, F1..F12,
-// LSHIFT, KP_ENTER, ... (the names of platform/keys.h), in any case; 0 for an unknown name.
+// LSHIFT, KP_ENTER, ... (the names of platform/core/keys.h), in any case; 0 for an unknown name.
 int key_code(const char* name);
 // The window lost focus: every key and mouse button is released.
 void lose_focus();
@@ -30,6 +30,8 @@ void set_joystick_axis(int joystick, int axis, int value);
 // Hats 0..3 in hundredths of a degree clockwise from up, -1 centred.
 void set_joystick_hat(int joystick, int hat, int hundredths);
 void set_joystick_button(int joystick, int button, bool held);
+// Whether a device of the input service holds the stick open.
+bool joystick_is_open(int joystick);
 
 // Nothing held, no controller attached.
 void reset_input();

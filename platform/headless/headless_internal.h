@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 
 namespace platform {
 namespace headless {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/audio_backend.h"
-#include "platform/diagnostics.h"
+#include "platform/backend/audio_backend.h"
+#include "platform/core/diagnostics.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
@@ -28,7 +28,7 @@ bool no_sound()
     debug_line("SDL", SDL_GetError());
     if (!told) {
         told = true;
-        std::fprintf(stderr, "%s: no sound device: playing silently\n", program_invocation_short_name);
+        announce(program_invocation_short_name, "no sound device: playing silently");
     }
     return false;
 }

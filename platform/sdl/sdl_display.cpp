@@ -4,6 +4,8 @@
 // one a refresh of the display SDL reports: the presenter sleeps until a refresh period
 // has passed since the previous picture (with vsync, until just before it, the present
 // waiting for the rest), and a picture identical to the one on the screen is not sent.
+// This is the SDL backend's end of a frame's way to the screen; the opening comment of
+// platform/core/display.cpp tells the whole way, from the back surface on.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -11,8 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/blit.h"
-#include "platform/internal.h"
+#include "platform/core/blit.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/internal.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
@@ -71,7 +74,7 @@ bool make_renderer(SDL_Window* window)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        SDL_Log("reef: cannot draw into the window: %s", SDL_GetError());
+        announce("reef", "cannot draw into the window: %s", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info{};
@@ -102,7 +105,7 @@ bool make_texture(int width, int height)
     }
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) {
-        SDL_Log("reef: cannot make the picture texture: %s", SDL_GetError());
+        announce("reef", "cannot make the picture texture: %s", SDL_GetError());
         return false;
     }
     texture_width = width;
@@ -217,11 +220,12 @@ void present(const Frame& frame)
     if (frame.width != frame.area_width || frame.height != frame.area_height) {
         std::memset(out, 0, static_cast<size_t>(pitch) * static_cast<size_t>(frame.area_height));
     }
-    auto* first = reinterpret_cast<uint32_t*>(out + static_cast<std::ptrdiff_t>(frame.y) * pitch + frame.x * 4);
+    const blit::BlitInfo conversion =
+        frame_conversion(frame, out + static_cast<std::ptrdiff_t>(frame.y) * pitch + frame.x * 4, pitch);
     if (frame.bpp == 8) {
-        blit::indexed_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, frame.palette_rgb);
+        blit::indexed_to_xrgb(conversion);
     } else {
-        blit::rgb16_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, frame.format_555);
+        blit::rgb16_to_xrgb(conversion);
     }
     SDL_UnlockTexture(texture);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/input_backend.h"
-#include "platform/keys.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/keys.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/display.h"
-#include "platform/input_backend.h"
-#include "platform/keys.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/display.h"
+#include "platform/core/keys.h"
+#include "platform/core/window.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/window.h"
 
 namespace platform {
 namespace sdl {
@@ -106,7 +107,7 @@ bool open()
     // Controllers are shared and readable while the window is not in front.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-        SDL_Log("reef: game controllers are not available: %s", SDL_GetError());
+        announce("reef", "game controllers are not available: %s", SDL_GetError());
         return false;
     }
     ++subsystem_opens;

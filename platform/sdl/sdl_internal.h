@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 
 namespace platform {
 namespace sdl {

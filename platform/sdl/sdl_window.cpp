@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/internal.h"
-#include "platform/platform.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/internal.h"
+#include "platform/core/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
@@ -59,7 +60,7 @@ bool create(Window* window)
     SDL_Window* sdl = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        shown_width, shown_height, flags);
     if (sdl == nullptr) {
-        SDL_Log("reef: cannot create the window: %s", SDL_GetError());
+        announce("reef", "cannot create the window: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(sdl, std::max(width / 2, 1), std::max(height / 2, 1));

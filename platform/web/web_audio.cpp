@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/audio_backend.h"
+#include "platform/backend/audio_backend.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "platform/input_backend.h"
-#include "platform/keys.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/keys.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

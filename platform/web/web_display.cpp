@@ -14,8 +14,8 @@
 #include <wasm_simd128.h>
 #endif
 
-#include "platform/blit.h"
-#include "platform/internal.h"
+#include "platform/core/blit.h"
+#include "platform/core/internal.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {
@@ -221,14 +221,16 @@ void present(const Frame& frame)
     const int32_t pitch = frame.area_width * 4;
     uint32_t* first = rgba.data() + static_cast<size_t>(frame.y) * static_cast<size_t>(frame.area_width) +
                       static_cast<size_t>(frame.x);
+    blit::BlitInfo conversion = frame_conversion(frame, reinterpret_cast<uint8_t*>(first), pitch);
     if (frame.bpp == 8) {
         // The shared conversion through a palette already in the canvas's byte order.
         for (int i = 0; i < 256; ++i) {
             rgba_palette[i] = canvas_pixel(frame.palette_rgb[i]);
         }
-        blit::indexed_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, rgba_palette);
+        conversion.palette_rgb = rgba_palette;
+        blit::indexed_to_xrgb(conversion);
     } else {
-        blit::rgb16_to_xrgb(first, pitch, frame.pixels, frame.pitch, frame.width, frame.height, frame.format_555);
+        blit::rgb16_to_xrgb(conversion);
         for (int y = 0; y < frame.height; ++y) {
             uint32_t* row = first + static_cast<size_t>(y) * static_cast<size_t>(frame.area_width);
             for (int x = 0; x < frame.width; ++x) {

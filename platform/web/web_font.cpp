@@ -1,10 +1,10 @@
-// Glyphs from a glyph file (platform/glyph_file.h): the browser build has no FreeType,
-// so make_glyphs renders the font at build time and the page brings the file along.
-#include <cstdio>
-#include <vector>
-
-#include "platform/font.h"
-#include "platform/glyph_file.h"
+// Glyphs from a glyph file (platform/core/glyph_file.h): the browser build has no
+// FreeType, so make_glyphs renders the font at build time and the page brings the file
+// along.
+// The glyph file's fuzz target builds this file natively too (in place of FreeType's),
+// so it reads and draws glyph files through the page's own code.
+#include "platform/backend/font.h"
+#include "platform/core/glyph_file.h"
 
 namespace platform {
 
@@ -21,20 +21,8 @@ void FontDeleter::operator()(Font* font) const
 
 FontHandle font_open(const char* path)
 {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t block[16384];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    const bool read = std::ferror(file) == 0;
-    std::fclose(file);
     FontHandle font(new Font);
-    if (!read || !glyph_file_decode(bytes.data(), bytes.size(), font->set)) {
+    if (!glyph_file_read(path, font->set)) {
         return nullptr;
     }
     return font;

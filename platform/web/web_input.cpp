@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "platform/input_backend.h"
-#include "platform/internal.h"
-#include "platform/keys.h"
+#include "platform/backend/input_backend.h"
+#include "platform/core/internal.h"
+#include "platform/core/keys.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

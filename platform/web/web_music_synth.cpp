@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/music_synth.h"
+#include "platform/music/music_synth.h"
 
 namespace platform {
 

@@ -1,11 +1,12 @@
-// PNG files without libpng, which the browser build does not have (platform/png_writer.h):
-// the rows go into stored (uncompressed) deflate blocks. Larger files, the same pictures.
+// PNG files without libpng, which the browser build does not have
+// (platform/backend/png_encoder.h): the rows go into stored (uncompressed) deflate
+// blocks. Larger files, the same pictures.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/backend/png_encoder.h"
 
 namespace platform {
 namespace {

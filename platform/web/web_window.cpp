@@ -4,7 +4,7 @@
 // wait lasts until it is shown again); it also reads the gamepads, which send no events.
 #include <emscripten.h>
 
-#include "platform/internal.h"
+#include "platform/core/internal.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {

@@ -3,7 +3,6 @@
 // installed package: copy this folder and make it your own (README.md).
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -38,10 +37,8 @@ int blip = -1;  // a sound id; -1 (not loaded) plays nothing
 // runs from anywhere. Relative names are opened from the working folder: go there.
 int find_data()
 {
-    char exe[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string folder = length > 0 ? std::string(exe, static_cast<size_t>(length)) : std::string("./minigame");
-    folder = folder.substr(0, folder.rfind('/')) + "/data";
+    const char* const base = Shell_Base_Path();
+    const std::string folder = std::string(base != nullptr ? base : "./") + "data";
     if (chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "minigame: no data folder at %s (make_data.py writes it)\n", folder.c_str());
         return 1;
@@ -59,7 +56,7 @@ bool overlaps(int x, int y, int size, int other_x, int other_y, int other_size)
 int Game_Init(void*, int)
 {
     if (!DDraw_Init(SCREEN_WIDTH, SCREEN_HEIGHT, 8, 0)) {
-        platform::message_post_quit(1);  // nothing to show on: end with status 1
+        Shell_Quit(1);  // nothing to show on: end with status 1
         return 0;
     }
     BITMAP_FILE_TAG sheet{};
@@ -82,7 +79,7 @@ int Game_Main(void*, int)
     Start_Clock();
     DInput_Read_Keyboard();
     if (keyboard_state[DIK_ESCAPE]) {
-        platform::message_post(main_window_handle, platform::MSG_DESTROY, 0, 0);
+        Shell_Quit(0);
     }
 
     // Steer, and keep the diver on the screen; the fins beat while it swims.
@@ -143,6 +140,17 @@ int Game_Shutdown(void*, int)
     return 1;
 }
 
+namespace {
+
+// One line of the game's state after each pass, for --trace and the replay test.
+void write_trace(std::FILE* out, long pass)
+{
+    std::fprintf(out, "{\"pass\":%ld,\"diver\":{\"x\":%d,\"y\":%d},\"score\":%d,\"pearl\":%d}\n", pass,
+                 static_cast<int>(diver.x), static_cast<int>(diver.y), score, spot);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     ShellProgram program{};
@@ -151,5 +159,6 @@ int main(int argc, char** argv)
     program.title = "Minigame";
     program.help = "Steer the diver with the arrow keys and catch the pearls; Escape quits.";
     program.start = find_data;
+    program.trace = write_trace;
     return shell_run(argc, argv, program);
 }

@@ -68,7 +68,7 @@ describe('the folder to put online', () => {
     const notices = fs.readFileSync(path.join(folder, 'NOTICES.txt'), 'utf8');
     // Every file the notices name is there, every licence they point to is there and not
     // empty, and every file of the folder is named.
-    const named = new Set(notices.match(/[\w./-]+\.(?:html|js|css|wasm|pack|sf2|glyphs|txt)\b/g));
+    const named = new Set(notices.match(/[\w./-]+\.(?:html|js|css|wasm|pack|sf2|glyphs|txt|md|LICENSE|copyright|LGPL-2\.1|GPL-2)\b/g));
     for (const name of [...named].filter(name => !name.startsWith('fonts/'))) {  // fonts/ is inside the pack
       const file = path.join(folder, name);
       assert.ok(fs.existsSync(file), `NOTICES.txt names ${name}, which is not there`);
@@ -82,7 +82,7 @@ describe('the folder to put online', () => {
     for (const licence of filesUnder(path.join(folder, 'licences'))) {
       assert.ok(named.has(`licences/${licence}`), `NOTICES.txt points to no licences/${licence}`);
     }
-    assert.strictEqual(fs.existsSync(path.join(folder, 'LICENSE')), fs.existsSync(path.join(root, 'LICENSE')));
+    assert.strictEqual(fs.readFileSync(path.join(folder, 'LICENSE'), 'utf8'), fs.readFileSync(path.join(root, 'LICENSE'), 'utf8'));
   });
 
   it('plays from a plain static server in another folder, with its music, asking for nothing outside itself', async () => {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,69 +13,20 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/files.h"
 #include "testing/game_fixture.h"
+#include "x_session.h"
 
 extern char** environ;
 
 namespace {
 
 using reef_testing::Rgb;
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[256];
-        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) {
-            output += chunk;
-        }
-        pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) {
-        output.pop_back();
-    }
-    return output;
-}
-
-bool xdotool(const std::string& arguments)
-{
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct Screen {
-    Display* display = XOpenDisplay(nullptr);
-    ~Screen()
-    {
-        if (display != nullptr) {
-            XCloseDisplay(display);
-        }
-    }
-    // The window's picture as 0xRRGGBB values (an empty vector if it cannot be read).
-    std::vector<uint32_t> grab(Window window, int width, int height) const
-    {
-        std::vector<uint32_t> pixels;
-        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            return pixels;
-        }
-        pixels.resize(static_cast<size_t>(width * height));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                pixels[static_cast<size_t>(y * width + x)] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-            }
-        }
-        XDestroyImage(image);
-        return pixels;
-    }
-};
+using xtest::xdotool;
 
 uint32_t packed(Rgb c)
 {
@@ -87,16 +37,22 @@ class GameOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        xtest::report_x_errors();
         ASSERT_NE(nullptr, screen.display);
         ASSERT_TRUE(reef_testing::write_game_data("xgame_data", {}));
-        start_game();
+        ASSERT_NO_FATAL_FAILURE(start_game());
     }
 
-    void TearDown() override { stop_game(); }
+    void TearDown() override
+    {
+        stop_game();
+        // An error of this case's last requests is this case's.
+        XSync(screen.display, False);
+    }
 
     // Starts the game (by default in a 640x480 window) with its settings kept in
     // `config` here, `variables` ("NAME=value") added to its environment and its stderr
-    // in game.err, and gives it the keyboard.
+    // in game.err, and gives it the keyboard once its window is up.
     void start_game(std::vector<std::string> options = {"--windowed", "--scale", "1"},
                     std::vector<std::string> variables = {})
     {
@@ -131,17 +87,9 @@ protected:
         const int spawned = posix_spawn(&game, program, &actions, nullptr, argv.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(0, spawned);
-        // Asked often: xdotool's own --sync looks only twice a second.
-        const std::string search = "xdotool search --pid " + std::to_string(game) + " --class '^reefdiver$' | tail -n 1";
-        for (int i = 0; i < 500 && window_id.empty(); ++i) {
-            window_id = run(search);
-            if (window_id.empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        ASSERT_FALSE(window_id.empty());
-        window = static_cast<Window>(std::stoul(window_id));
-        ASSERT_TRUE(xdotool("windowfocus --sync " + window_id));
+        ASSERT_TRUE(xtest::find_window("--pid " + std::to_string(game) + " --class '^reefdiver$'", window))
+            << "the game said: " << reef_testing::read_text("game.err");
+        ASSERT_TRUE(xtest::focus(screen.display, window));
     }
 
     void stop_game()
@@ -151,7 +99,7 @@ protected:
             waitpid(game, nullptr, 0);
         }
         game = 0;
-        window_id.clear();
+        window = 0;
     }
 
     static std::string config_home()
@@ -162,74 +110,70 @@ protected:
 
     static std::string settings_file() { return config_home() + "/reefdiver/settings.ini"; }
 
-    // Waits (at most five seconds) until the settings file holds `text`.
-    static bool settings_hold(const std::string& text)
+    // Waits until the settings file holds `text`.
+    static ::testing::AssertionResult settings_hold(const std::string& text)
     {
-        for (int i = 0; i < 250; ++i) {
-            if (reef_testing::read_text(settings_file()).find(text) != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto held = [&text] { return reef_testing::read_text(settings_file()).find(text) != std::string::npos; };
+        if (xtest::wait_until(held)) {
+            return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure() << "after " << xtest::patience.count() << " s the settings hold \""
+                                             << reef_testing::read_text(settings_file()) << "\"";
     }
 
-    // The window's picture and its size.
-    std::vector<uint32_t> grab(int& width, int& height) const
-    {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(screen.display, window, &attributes) == 0) {
-            return {};
-        }
-        width = attributes.width;
-        height = attributes.height;
-        return screen.grab(window, width, height);
-    }
-
-    // Waits (at most five seconds) until the window shows what `seen` looks for.
+    // Waits until the window's picture, at 640x480, shows what `seen` looks for.
     template <typename Condition>
     bool wait_for(Condition seen)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            const std::vector<uint32_t> pixels = screen.grab(window, 640, 480);
-            if (!pixels.empty() && seen(pixels)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return xtest::wait_until([&] {
+            const xtest::Picture picture = xtest::grab(screen.display, window);
+            return picture.width == 640 && picture.height == 480 && seen(picture);
+        });
     }
 
     // The colour at the middle of the picture, wherever the window shows it (the
-    // picture sits in the middle of the window, whatever its size).
+    // picture sits in the middle of the window, whatever its size); 0xFF000000 while
+    // the window shows none.
     uint32_t middle_colour() const
     {
-        int width = 0;
-        int height = 0;
-        const std::vector<uint32_t> pixels = grab(width, height);
-        return pixels.empty() ? 0xFF000000u : pixels[static_cast<size_t>((height / 2) * width + width / 2)];
+        const xtest::Picture picture = xtest::grab(screen.display, window);
+        return picture.empty() ? 0xFF000000u : picture.at(picture.width / 2, picture.height / 2);
     }
 
-    bool shows(uint32_t colour)
+    ::testing::AssertionResult shows(uint32_t colour)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            if (middle_colour() == colour) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        uint32_t seen = 0;
+        if (xtest::wait_until([&] { return (seen = middle_colour()) == colour; })) {
+            return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure()
+               << "after " << xtest::patience.count() << " s the middle of the window shows "
+               << (seen == 0xFF000000u ? "nothing" : xtest::hex(seen)) << ", not " << xtest::hex(colour);
+    }
+
+    // A display switch started no round: for 300 ms after it the picture never shows
+    // the water of play (a switch may show a black frame or two), and then it shows
+    // `colour` again.
+    ::testing::AssertionResult no_round_then_shows(uint32_t colour)
+    {
+        const uint32_t water = packed(reef_testing::fixture_palette()[reef_testing::fixture_water]);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until) {
+            if (middle_colour() == water) {
+                return ::testing::AssertionFailure() << "the water of play showed";
+            }
+            xtest::pause_briefly();
+        }
+        return shows(colour);
     }
 
     // Leftmost column where the diver (facing right) shows.
-    int diver_left(const std::vector<uint32_t>& pixels) const
+    static int diver_left(const xtest::Picture& picture)
     {
         const uint32_t diver = packed(reef_testing::fixture_palette()[reef_testing::fixture_diver]);
-        for (int x = 0; x < 640; ++x) {
-            for (int y = 0; y < 480; ++y) {
-                if (pixels[static_cast<size_t>(y * 640 + x)] == diver) {
+        for (int x = 0; x < picture.width; ++x) {
+            for (int y = 0; y < picture.height; ++y) {
+                if (picture.at(x, y) == diver) {
                     return x;
                 }
             }
@@ -237,9 +181,8 @@ protected:
         return -1;
     }
 
-    Screen screen;
+    xtest::Connection screen;
     pid_t game = 0;
-    std::string window_id;
     Window window = 0;
 };
 
@@ -256,18 +199,16 @@ TEST_F(GameOnX, ReachesPlayTheDiverSwimsAndEscapeQuits)
     ASSERT_TRUE(xdotool("keyup Return"));
 
     int start = -1;
-    ASSERT_TRUE(wait_for([&](const std::vector<uint32_t>& p) { return (start = diver_left(p)) >= 0; }));
+    ASSERT_TRUE(wait_for([&](const xtest::Picture& p) { return (start = diver_left(p)) >= 0; }));
     EXPECT_EQ(0, start);
     ASSERT_TRUE(xdotool("keydown Right"));
-    EXPECT_TRUE(wait_for([&](const std::vector<uint32_t>& p) { return diver_left(p) >= start + 40; }));
+    EXPECT_TRUE(wait_for([&](const xtest::Picture& p) { return diver_left(p) >= start + 40; }));
     ASSERT_TRUE(xdotool("keyup Right"));
 
     ASSERT_TRUE(xdotool("keydown Escape"));
     int status = -1;
-    for (int i = 0; i < 250 && waitpid(game, &status, WNOHANG) == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    xdotool("keyup Escape");
+    EXPECT_TRUE(xtest::wait_until([&] { return waitpid(game, &status, WNOHANG) != 0; })) << "the game goes on";
+    EXPECT_TRUE(xdotool("keyup Escape"));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     game = 0;
@@ -282,7 +223,7 @@ TEST_F(GameOnX, AnInstantTapOnTheTitleIsNeverLost)
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (attempt > 0) {
             stop_game();
-            start_game();
+            ASSERT_NO_FATAL_FAILURE(start_game());
         }
         ASSERT_TRUE(shows(packed(colours[reef_testing::fixture_title])));
         ASSERT_TRUE(xdotool("key space"));
@@ -307,19 +248,16 @@ TEST_F(GameOnX, AltEnterOnTheInstructionsSwitchesTheWindowAndStartsNoRound)
     // size; the game's choice shows in its settings.)
     ASSERT_TRUE(xdotool("key alt+Return"));
     EXPECT_TRUE(settings_hold("fullscreen = yes\nscale = 1\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(instructions, middle_colour());
+    EXPECT_TRUE(no_round_then_shows(instructions));
     ASSERT_TRUE(xdotool("keydown alt key Return"));
     EXPECT_TRUE(settings_hold("fullscreen = no\n"));
     ASSERT_TRUE(xdotool("key Return"));
     EXPECT_TRUE(settings_hold("fullscreen = yes\n"));
     ASSERT_TRUE(xdotool("keyup alt"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(instructions, middle_colour());
+    EXPECT_TRUE(no_round_then_shows(instructions));
     ASSERT_TRUE(xdotool("key alt+Return"));
     EXPECT_TRUE(settings_hold("fullscreen = no\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(instructions, middle_colour());
+    EXPECT_TRUE(no_round_then_shows(instructions));
 
     // Enter alone still starts the round.
     ASSERT_TRUE(xdotool("key Return"));
@@ -332,7 +270,7 @@ TEST_F(GameOnX, ADamagedSettingsFileIsNamedOnceAndReplacedWhenTheDisplayChanges)
     mkdir(config_home().c_str(), 0700);
     mkdir((config_home() + "/reefdiver").c_str(), 0700);
     ASSERT_TRUE(reef_testing::write_text(settings_file(), "[display]\nfullscreen = sometimes\n"));
-    start_game({});
+    ASSERT_NO_FATAL_FAILURE(start_game({}));
     const std::vector<Rgb> colours = reef_testing::fixture_palette();
     ASSERT_TRUE(shows(packed(colours[reef_testing::fixture_title])));
     EXPECT_EQ("reefdiver: ignoring the settings in " + settings_file() +
@@ -347,7 +285,7 @@ TEST_F(GameOnX, WithoutASoundDeviceTheTerminalHearsOneLine)
 {
     // ALSA, as SDL picks it on many desktops; this machine has no sound card.
     stop_game();
-    start_game({"--windowed"}, {"SDL_AUDIODRIVER=alsa"});
+    ASSERT_NO_FATAL_FAILURE(start_game({"--windowed"}, {"SDL_AUDIODRIVER=alsa"}));
     ASSERT_TRUE(shows(packed(reef_testing::fixture_palette()[reef_testing::fixture_title])));
     const std::string said = reef_testing::read_text("game.err");
     if (said.empty()) {

@@ -9,38 +9,22 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <reef/shell/shell.h>
+
 #include "app/game.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/shell.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
 #include "testing/game_fixture.h"
+#include "x_session.h"
 
 namespace {
 
 constexpr const char* window_title = "reef pad xtest";
 constexpr long give_up_after = 4000;  // passes: the whole session takes a few hundred
-
-std::string first_line(const std::string& command)
-{
-    std::string line;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char text[256] = {};
-        if (std::fgets(text, sizeof text, pipe) != nullptr) {
-            line = text;
-        }
-        pclose(pipe);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    return line;
-}
 
 // The virtual pad: every button and axis of a standard controller.
 struct VirtualPad {
@@ -103,15 +87,21 @@ long step_started = 0;
 long last_pass = 0;
 std::string failure;
 VirtualPad pad;
+Display* x_display = nullptr;
 
 void before_pass(long pass)
 {
     last_pass = pass;
     if (pass == 1) {
         // The game's window takes the keyboard, as a player's would have it.
-        const std::string id = first_line(std::string("xdotool search --sync --name '^") + window_title + "$'");
-        if (id.empty() || std::system(("xdotool windowfocus --sync " + id).c_str()) != 0) {
-            failure = "the game's window could not take the focus";
+        Window window = 0;
+        ::testing::AssertionResult focused =
+            xtest::find_window(std::string("--name '^") + window_title + "$'", window);
+        if (focused) {
+            focused = xtest::focus(x_display, window);
+        }
+        if (!focused) {
+            failure = std::string("the game's window could not take the focus: ") + focused.message();
         }
     }
     if (step < steps.size() && step_started == 0) {
@@ -166,6 +156,9 @@ class GamePad : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        xtest::report_x_errors();
+        ASSERT_NE(nullptr, screen.display);
+        x_display = screen.display;
         ASSERT_NE(nullptr, getcwd(home, sizeof home));
         ASSERT_TRUE(reef_testing::write_game_data("pad_data", {}));
         ASSERT_EQ(0, chdir("pad_data"));
@@ -178,9 +171,13 @@ protected:
         shell_observer = ShellObserver{nullptr, nullptr};
         platform::window_reset();
         platform::platform_shutdown();
+        // An error of this case's last requests is this case's.
+        XSync(screen.display, False);
+        x_display = nullptr;
         ASSERT_EQ(0, chdir(home));
     }
     char home[PATH_MAX] = {};
+    xtest::Connection screen;
 };
 
 TEST_F(GamePad, APadStartsARoundSteersTheDiverAndQuits)

@@ -7,40 +7,30 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "shell/shell.h"
-#include "input/input.h"
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include <reef/input/input.h>
+#include <reef/shell/shell.h>
+
+#include "platform/core/input.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
+#include "x_session.h"
 
 namespace {
 
 constexpr const char* window_title = "reef input xtest";
 
-// Runs a command, returning its first line of output.
-std::string run(const std::string& command)
-{
-    std::string line;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256] = {};
-        if (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            line = buffer;
-        }
-        pclose(pipe);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    return line;
-}
+using xtest::xdotool;
 
-bool xdotool(const std::string& arguments)
+// Lets the window take its messages, as the program's loop would, and waits a little.
+void pump()
 {
-    return std::system(("xdotool " + arguments).c_str()) == 0;
+    platform::Message message{};
+    while (platform::message_peek(message)) {
+        platform::message_dispatch(message);
+    }
+    SDL_Delay(5);
 }
 
 // Pumps the window's messages until `done` holds; false if it never does (the X server
@@ -48,25 +38,16 @@ bool xdotool(const std::string& arguments)
 template <typename Condition>
 bool pump_until(Condition done)
 {
-    const uint32_t give_up = SDL_GetTicks() + 5000;
-    platform::Message message{};
-    while (!done()) {
-        if (SDL_GetTicks() > give_up) {
-            return false;
-        }
-        while (platform::message_peek(message)) {
-            platform::message_dispatch(message);
-        }
-        SDL_Delay(5);
-    }
-    return true;
+    return xtest::wait_until(done, pump);
 }
 
-// Pumps the window's messages for `ms`, for events that may or may not come.
+// Pumps the window's messages for `ms`, for events that must not come.
 void settle(int ms)
 {
     const uint32_t until = SDL_GetTicks() + static_cast<uint32_t>(ms);
-    pump_until([until] { return SDL_GetTicks() >= until; });
+    while (SDL_GetTicks() < until) {
+        pump();
+    }
 }
 
 uint8_t key_after_read(int scan_code)
@@ -77,20 +58,25 @@ uint8_t key_after_read(int scan_code)
 
 class SdlInput : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        xtest::report_x_errors();
+        ASSERT_NE(nullptr, x.display);
+    }
+
     void start(int scale)
     {
         platform::platform_set_present_options(platform::PresentOptions{true, scale});
         ASSERT_TRUE(platform::platform_init("sdl"));
         ASSERT_STREQ("sdl", platform::platform_backend_name());
         ASSERT_NE(nullptr, shell_open_main_window(window_title));
-        window_id = run(std::string("xdotool search --sync --name '^") + window_title + "$'");
-        ASSERT_FALSE(window_id.empty());
+        ASSERT_TRUE(xtest::find_window(std::string("--name '^") + window_title + "$'", window, pump));
         ASSERT_EQ(1, DInput_Init());
     }
 
     void focus_window()
     {
-        ASSERT_TRUE(xdotool("windowfocus --sync " + window_id));
+        ASSERT_TRUE(xtest::focus(x.display, window, pump));
         ASSERT_TRUE(pump_until([] { return SDL_GetKeyboardFocus() != nullptr; }));
     }
 
@@ -103,16 +89,19 @@ protected:
         joystick_found = 0;
         platform::window_reset();
         platform::platform_shutdown();
+        // An error of this case's last requests is this case's.
+        XSync(x.display, False);
     }
 
-    std::string window_id;
+    xtest::Connection x;
+    ::Window window = 0;
 };
 
 TEST_F(SdlInput, ArrowKeysAndEscapeFollowThePhysicalKeys)
 {
-    start(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
     ASSERT_EQ(1, DInput_Init_Keyboard());
-    focus_window();
+    ASSERT_NO_FATAL_FAILURE(focus_window());
     struct Case {
         const char* key;
         int scan_code;
@@ -140,9 +129,9 @@ TEST_F(SdlInput, ArrowKeysAndEscapeFollowThePhysicalKeys)
 
 TEST_F(SdlInput, AltEnterSwitchesTheWindowAndNeitherKeyReachesTheProgram)
 {
-    start(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
     ASSERT_EQ(1, DInput_Init_Keyboard());
-    focus_window();
+    ASSERT_NO_FATAL_FAILURE(focus_window());
     // Alt alone is the program's, until an Enter makes it the window's chord.
     ASSERT_TRUE(xdotool("keydown Alt_L"));
     ASSERT_TRUE(pump_until([] { return key_after_read(DIK_LMENU) == 0x80; }));
@@ -153,11 +142,14 @@ TEST_F(SdlInput, AltEnterSwitchesTheWindowAndNeitherKeyReachesTheProgram)
     EXPECT_EQ(0, key_after_read(DIK_RETURN));
     EXPECT_EQ(0, key_after_read(DIK_LMENU));
     EXPECT_FALSE(platform::virtual_key_held(VK_RETURN));
-    EXPECT_FALSE(platform::virtual_key_held(18));
+    EXPECT_FALSE(platform::virtual_key_held(VK_MENU));
 
     // Let go, each key is the program's again.
     ASSERT_TRUE(xdotool("keyup Return keyup Alt_L"));
-    settle(100);
+    ASSERT_TRUE(pump_until([] {
+        const Uint8* held = SDL_GetKeyboardState(nullptr);
+        return held[SDL_SCANCODE_RETURN] == 0 && held[SDL_SCANCODE_LALT] == 0;
+    }));
     ASSERT_TRUE(xdotool("keydown Return"));
     EXPECT_TRUE(pump_until([] { return key_after_read(DIK_RETURN) == 0x80; }));
     EXPECT_FALSE(platform::platform_present_options().windowed);
@@ -168,34 +160,36 @@ TEST_F(SdlInput, AltEnterSwitchesTheWindowAndNeitherKeyReachesTheProgram)
 
 TEST_F(SdlInput, AKeyHeldWhenFocusGoesElsewhereCountsAsReleased)
 {
-    start(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
     ASSERT_EQ(1, DInput_Init_Keyboard());
-    focus_window();
+    ASSERT_NO_FATAL_FAILURE(focus_window());
     ASSERT_TRUE(xdotool("keydown Left"));
     ASSERT_TRUE(pump_until([] { return key_after_read(DIK_LEFT) == 0x80; }));
 
     // Another window takes the focus while Left is still down.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(nullptr, display);
-    const ::Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
-    XMapWindow(display, other);
-    XSync(display, False);
-    EXPECT_TRUE(xdotool("windowfocus --sync " + std::to_string(other)));
+    const ::Window other = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(x.display, other);
+    EXPECT_TRUE(xtest::focus(x.display, other, pump));
     EXPECT_TRUE(pump_until([] { return key_after_read(DIK_LEFT) == 0; }));
-    EXPECT_FALSE(platform::virtual_key_held(37));
+    EXPECT_FALSE(platform::virtual_key_held(VK_LEFT));
 
-    xdotool("keyup Left");
-    XDestroyWindow(display, other);
-    XCloseDisplay(display);
+    EXPECT_TRUE(xdotool("keyup Left"));
+    XDestroyWindow(x.display, other);
 }
 
 TEST_F(SdlInput, MouseMovesInPicturePixelsOfAScaledWindow)
 {
-    start(2);  // a 1280 x 960 window: two window pixels per picture pixel
+    ASSERT_NO_FATAL_FAILURE(start(2));  // a 1280 x 960 window: two window pixels per picture pixel
     ASSERT_EQ(1, DInput_Init_Mouse());
-    focus_window();
-    ASSERT_TRUE(xdotool("mousemove --window " + window_id + " 200 200"));
-    settle(300);  // let the first move in arrive, and forget it
+    ASSERT_NO_FATAL_FAILURE(focus_window());
+    ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(window) + " 200 200"));
+    // Let the first move in arrive, and forget it.
+    ASSERT_TRUE(pump_until([] {
+        int at_x = 0;
+        int at_y = 0;
+        SDL_GetMouseState(&at_x, &at_y);
+        return SDL_GetMouseFocus() != nullptr && at_x == 200 && at_y == 200;
+    }));
     ASSERT_EQ(1, DInput_Read_Mouse());
 
     ASSERT_TRUE(xdotool("mousemove_relative --sync 40 -20"));
@@ -216,7 +210,7 @@ TEST_F(SdlInput, MouseMovesInPicturePixelsOfAScaledWindow)
 
 TEST_F(SdlInput, AVirtualJoystickReadsBackWithRangeAndDeadZone)
 {
-    start(1);
+    ASSERT_NO_FATAL_FAILURE(start(1));
     if (SDL_NumJoysticks() > 0) {
         GTEST_SKIP() << "a real controller is attached; it would be the first one";
     }

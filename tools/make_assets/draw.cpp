@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
-#include "platform/display.h"
-#include "platform/text.h"
+#include <reef/gfx/gfx.h>
+
+#include "platform/core/display.h"
+#include "platform/core/text.h"
+#include "tools/make_assets/assets.h"
+#include "writers/bmp_file.h"
 
 namespace assets {
 
@@ -531,6 +534,17 @@ int text_runs_width(const std::vector<TextRun>& runs)
         }
     }
     return width;
+}
+
+bool write_canvas(const std::string& path, const Canvas& canvas)
+{
+    std::vector<writers::Rgb> colours;
+    for (const PALETTEENTRY& entry : shared_palette()) {
+        colours.push_back({entry.peRed, entry.peGreen, entry.peBlue});
+    }
+    writers::BmpFile file = writers::bmp_picture(canvas.width, canvas.height, canvas.pixels, colours);
+    file.clr_important = 256;
+    return write_binary_file(path, file.bytes());
 }
 
 } // namespace assets

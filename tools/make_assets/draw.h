@@ -39,6 +39,11 @@ struct Canvas {
     uint8_t* data() { return pixels.data(); }
 };
 
+// Writes the canvas in the shared palette as an 8-bit BMP file, with every colour of
+// the palette in its table (both counts of colours 256); false (after one line on
+// stderr) when it cannot be written.
+bool write_canvas(const std::string& path, const Canvas& canvas);
+
 // A small fixed-seed generator (xorshift), so every run draws the same picture.
 class Random {
 public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/core/png_writer.h"
 #include "tools/make_assets/assets.h"
 #include "tools/make_assets/diver.h"
 #include "tools/make_assets/draw.h"

@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "gfx/gfx.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include <reef/gfx/gfx.h>
+#include <reef/shell/shell.h>
+
+#include "platform/core/platform.h"
 #include "tools/make_assets/assets.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include <reef/platform/types.h>
+
 #include "app/game_data.h"
-#include "platform/types.h"
 
 namespace assets {
 

@@ -7,7 +7,6 @@
 
 #include "app/game_data.h"
 #include "tools/make_assets/assets.h"
-#include "tools/make_assets/bmp_writer.h"
 #include "tools/make_assets/diver.h"
 #include "tools/make_assets/draw.h"
 #include "tools/make_assets/props.h"
@@ -19,11 +18,6 @@ namespace {
 
 constexpr int picture_width = 640;
 constexpr int picture_height = 480;
-
-bool write_picture(const std::string& path, const Canvas& canvas)
-{
-    return write_bmp_file(path, canvas.width, canvas.height, canvas.pixels, shared_palette().data());
-}
 
 // Paints a figure on a canvas of its own, outlines it and lays it on the picture.
 void place_figure(Canvas& picture, Vec centre, int size, const std::function<void(Canvas&, Vec)>& paint,
@@ -256,10 +250,10 @@ Canvas game_over_picture()
 bool write_pictures(const std::string& data_dir)
 {
     const std::string folder = data_dir + "/";
-    return write_picture(folder + game_data::play_picture, play_background()) &&
-           write_picture(folder + game_data::instructions_picture, instructions_picture()) &&
-           write_picture(folder + game_data::game_over_picture, game_over_picture()) &&
-           write_picture(folder + game_data::title_picture, title_picture());
+    return write_canvas(folder + game_data::play_picture, play_background()) &&
+           write_canvas(folder + game_data::instructions_picture, instructions_picture()) &&
+           write_canvas(folder + game_data::game_over_picture, game_over_picture()) &&
+           write_canvas(folder + game_data::title_picture, title_picture());
 }
 
 } // namespace assets

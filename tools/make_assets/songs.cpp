@@ -10,9 +10,8 @@
 
 #include "app/game_data.h"
 #include "tools/make_assets/assets.h"
-#include "tools/make_assets/midi_writer.h"
+#include "tools/make_assets/midi_timeline.h"
 #include "tools/make_assets/score.h"
-#include "tools/make_assets/wav_writer.h"
 
 namespace assets {
 

@@ -2,18 +2,20 @@
 // greets a caught bubble and the falling sting that ends a round.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/game_data.h"
 #include "tools/make_assets/assets.h"
-#include "tools/make_assets/wav_writer.h"
+#include "writers/wav_file.h"
 
 namespace assets {
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double rate = static_cast<double>(wav_sample_rate);
+constexpr double rate = static_cast<double>(game_data::sound_rate);
 
 // Even sample counts keep the data chunk free of a pad byte.
 size_t sample_count(double seconds)
@@ -193,13 +195,30 @@ std::vector<double> round_end_sting()
     return sting;
 }
 
+// Every sound of the game plays as unsigned 8-bit mono: samples in -1..1 become such
+// samples (128 is silence), rounded to the nearest step, what lies outside clipped.
+std::vector<uint8_t> quantize(const std::vector<double>& samples)
+{
+    std::vector<uint8_t> out(samples.size(), 128);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double level = std::floor(128.0 + 127.0 * samples[i] + 0.5);
+        out[i] = static_cast<uint8_t>(std::fmin(255.0, std::fmax(0.0, level)));
+    }
+    return out;
+}
+
+bool write_sound(const std::string& path, const std::vector<double>& samples)
+{
+    return write_binary_file(path, writers::wave_file(quantize(samples), game_data::sound_rate));
+}
+
 } // namespace
 
 bool write_sounds(const std::string& data_dir)
 {
     const std::string folder = data_dir + "/";
-    return write_binary_file(folder + game_data::whale_sound, wav_file_bytes(wav_quantize(whale_call()))) &&
-           write_binary_file(folder + game_data::round_end_sound, wav_file_bytes(wav_quantize(round_end_sting())));
+    return write_sound(folder + game_data::whale_sound, whale_call()) &&
+           write_sound(folder + game_data::round_end_sound, round_end_sting());
 }
 
 } // namespace assets

@@ -7,7 +7,6 @@
 
 #include "app/game_data.h"
 #include "tools/make_assets/assets.h"
-#include "tools/make_assets/bmp_writer.h"
 #include "tools/make_assets/diver.h"
 #include "tools/make_assets/draw.h"
 #include "tools/make_assets/props.h"
@@ -39,7 +38,7 @@ bool write_sheet(const std::string& path, const game_data::SheetLayout& layout, 
         const game_data::Cell cell = layout.cell(index);
         blit_keyed(sheet, frame, cell.x * (layout.frame_width + 1) + 1, cell.y * (layout.frame_height + 1) + 1);
     }
-    return write_bmp_file(path, sheet.width, sheet.height, sheet.pixels, shared_palette().data());
+    return write_canvas(path, sheet);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // exactly as the native text service does, into the glyph file the browser build reads.
 #include <cstdio>
 
-#include "platform/font.h"
-#include "platform/glyph_file.h"
+#include "platform/backend/font.h"
+#include "platform/core/glyph_file.h"
 
 int main(int argc, char** argv)
 {
