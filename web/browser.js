@@ -48,10 +48,11 @@ async function waitForServer(port) {
   throw new Error(`the page server on port ${port} never answered`);
 }
 
-// The site served until stop(); `base` is its address, ending in a slash.
-async function serveSite() {
+// The site (or another folder of pages) served until stop(); `base` is its address,
+// ending in a slash.
+async function serveSite(folder = site) {
   const port = await freePort();
-  const server = childProcess.spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+  const server = childProcess.spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
                                     {stdio: 'ignore'});
   try {
     await waitForServer(port);

@@ -8,6 +8,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 namespace platform {
 namespace blit {
@@ -38,6 +41,37 @@ namespace {
 // Each kernel works on its own copy of the record: stores of pixels cannot reach a local,
 // so its fields stay in registers instead of being read again after every store.
 
+#ifdef __wasm_simd128__
+
+// In the browser the C library hands every copy of 512 bytes or more to JavaScript, a
+// call out of WebAssembly per row; rows that do not overlap go through vectors instead.
+void move_row_wasm(uint8_t* dst, const uint8_t* src, size_t bytes)
+{
+    if (dst < src + bytes && src < dst + bytes) {
+        std::memmove(dst, src, bytes);
+        return;
+    }
+    size_t x = 0;
+    for (; x + 64 <= bytes; x += 64) {
+        const v128_t a = wasm_v128_load(src + x);
+        const v128_t b = wasm_v128_load(src + x + 16);
+        const v128_t c = wasm_v128_load(src + x + 32);
+        const v128_t d = wasm_v128_load(src + x + 48);
+        wasm_v128_store(dst + x, a);
+        wasm_v128_store(dst + x + 16, b);
+        wasm_v128_store(dst + x + 32, c);
+        wasm_v128_store(dst + x + 48, d);
+    }
+    for (; x + 16 <= bytes; x += 16) {
+        wasm_v128_store(dst + x, wasm_v128_load(src + x));
+    }
+    for (; x < bytes; ++x) {
+        dst[x] = src[x];
+    }
+}
+
+#endif
+
 template <typename Pixel>
 void copy_rows(const BlitInfo& info)
 {
@@ -46,7 +80,11 @@ void copy_rows(const BlitInfo& info)
     const uint8_t* src = b.src;
     const size_t row_bytes = static_cast<size_t>(b.width) * sizeof(Pixel);
     for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
+#ifdef __wasm_simd128__
+        move_row_wasm(dst, src, row_bytes);
+#else
         std::memmove(dst, src, row_bytes);
+#endif
     }
 }
 
@@ -180,6 +218,45 @@ void copy_keyed(const BlitInfo& b)
     }
 }
 
+#elif defined(__wasm_simd128__)
+
+// WebAssembly's 128-bit vectors blend with the key mask as SSE2 does; the last vector of
+// a row may overlap the one before it.
+template <typename Pixel>
+void keyed_wasm(const BlitInfo& info)
+{
+    const BlitInfo b = info;
+    constexpr bool bytes = sizeof(Pixel) == 1;
+    const v128_t keys =
+        bytes ? wasm_i8x16_splat(static_cast<int8_t>(b.key)) : wasm_i16x8_splat(static_cast<int16_t>(b.key));
+    const int last = b.width * static_cast<int>(sizeof(Pixel)) - 16;
+    uint8_t* dst = b.dst;
+    const uint8_t* src = b.src;
+    for (int y = 0; y < b.height; ++y, dst += b.dst_pitch, src += b.src_pitch) {
+        int x = 0;
+        for (;;) {
+            const v128_t s = wasm_v128_load(src + x);
+            const v128_t d = wasm_v128_load(dst + x);
+            const v128_t is_key = bytes ? wasm_i8x16_eq(s, keys) : wasm_i16x8_eq(s, keys);
+            wasm_v128_store(dst + x, wasm_v128_bitselect(d, s, is_key));
+            if (x == last) {
+                break;
+            }
+            x = x + 16 < last ? x + 16 : last;
+        }
+    }
+}
+
+template <typename Pixel>
+void copy_keyed(const BlitInfo& b)
+{
+    if (b.width * static_cast<int>(sizeof(Pixel)) >= 16) {
+        keyed_wasm<Pixel>(b);
+    } else {
+        keyed_scalar<Pixel>(b);
+    }
+}
+
 #else
 
 template <typename Pixel>
@@ -242,6 +319,31 @@ void stretch_map(int32_t* map, int dst_first_skip, int dst_count, int dst_total,
     }
 }
 
+#ifdef __wasm_simd128__
+
+// WebAssembly has no gather, and its engines run a 64-bit load picked apart by shifts
+// slower than plain byte loads: each index is loaded on its own, and four looked-up
+// pixels go out in one vector store.
+void indexed_to_xrgb(const BlitInfo& info)
+{
+    const uint32_t* const p = info.palette_rgb;
+    for (int y = 0; y < info.height; ++y) {
+        const uint8_t* s = info.src + static_cast<std::ptrdiff_t>(y) * info.src_pitch;
+        uint8_t* d = info.dst + static_cast<std::ptrdiff_t>(y) * info.dst_pitch;
+        const uint8_t* end = s + info.width;
+        for (; s + 8 <= end; s += 8, d += 32) {
+            wasm_v128_store(d, wasm_u32x4_make(p[s[0]], p[s[1]], p[s[2]], p[s[3]]));
+            wasm_v128_store(d + 16, wasm_u32x4_make(p[s[4]], p[s[5]], p[s[6]], p[s[7]]));
+        }
+        for (; s < end; ++s, d += 4) {
+            const uint32_t pixel = p[*s];
+            std::memcpy(d, &pixel, sizeof pixel);
+        }
+    }
+}
+
+#else
+
 void indexed_to_xrgb(const BlitInfo& info)
 {
     const uint32_t* const palette_rgb = info.palette_rgb;
@@ -268,6 +370,8 @@ void indexed_to_xrgb(const BlitInfo& info)
         }
     }
 }
+
+#endif
 
 void rgb16_to_xrgb(const BlitInfo& info)
 {

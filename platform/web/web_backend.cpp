@@ -1,5 +1,5 @@
-// The browser backend: the page's canvas, keyboard and mouse events, Web Audio, and
-// the animation frames that pace the frame loop.
+// The browser backend: the page's canvas, keyboard, mouse, gamepads and touch controls,
+// Web Audio, and the animation frames and timers that pace the frame loop.
 #include <emscripten.h>
 
 #include "platform/web/web_internal.h"
@@ -32,6 +32,7 @@ void stop()
 
 } // namespace
 
-const Backend web_backend = {"web", "the browser: canvas, keyboard and mouse events, Web Audio", start, stop};
+const Backend web_backend = {"web", "the browser: canvas, keyboard, mouse, gamepads and touch, Web Audio", start,
+                             stop};
 
 } // namespace platform

@@ -1,5 +1,14 @@
-// Real milliseconds from the browser's monotonic clock; waiting is a sleep that lets
-// the browser run (Asyncify unwinds the program and resumes it from a timer).
+// Real milliseconds from the browser's monotonic clock. Every wait gives the browser its
+// turn: Asyncify unwinds the program and resumes it from a timer or an animation frame.
+// While the page is hidden every wait lasts until it is shown again, so the program
+// pauses where it was instead of crawling on the throttled timers of a hidden tab.
+//
+// A pass that does not wait by itself is paced by the pump: to the frame that shows the
+// picture it put, or a refresh's time when it put none. Once the screen has stayed still
+// for half a second the loop rests until something comes in (a key, the mouse, a touch,
+// a gamepad, a change of the window), so a still screen costs the browser no more than
+// a blank page. A program whose still screen must keep time waits with Wait_Clock, and
+// its passes then never rest.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -9,9 +18,16 @@ namespace platform {
 namespace web {
 namespace {
 
-uint32_t offset = 0;  // lets tests move the tick count
-uint32_t yields = 0;  // turns given to the browser
-uint32_t frames = 0;  // animation frames begun
+// How long a pass that put no picture waits for the next: a refresh of the common 60 Hz.
+constexpr uint32_t still_pass_ms = 16;
+// Passes without a picture before the loop rests.
+constexpr uint32_t still_passes_before_rest = 30;
+
+uint32_t offset = 0;            // lets tests move the tick count
+uint32_t yields = 0;            // turns given to the browser
+uint32_t pictures = 0;          // put on the canvas so far
+uint32_t pictures_at_turn = 0;  // at the pump's previous turn
+uint32_t still_passes = 0;      // passes in a row that put no picture
 
 uint32_t now_ms()
 {
@@ -34,33 +50,117 @@ void set_ticks(uint32_t value)
     offset = value - now_ms();
 }
 
+EM_JS(int, page_hidden, (), {
+    return document.hidden ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, wait_until_shown, (), {
+    await new Promise(resolve => {
+        const shown = () => {
+            if (!document.hidden) {
+                document.removeEventListener('visibilitychange', shown);
+                resolve();
+            }
+        };
+        document.addEventListener('visibilitychange', shown);
+        shown();
+    });
+});
+
+// Waits until Module.reefWake() is called.
+EM_ASYNC_JS(void, wait_for_wake, (), {
+    await new Promise(resolve => {
+        Module.reefWake = () => {
+            Module.reefWake = null;
+            resolve();
+        };
+    });
+});
+
+EM_JS(void, wake_js, (), {
+    if (Module.reefWake) {
+        Module.reefWake();
+    }
+});
+
 EM_ASYNC_JS(void, wait_for_frame, (), {
     await new Promise(resolve => requestAnimationFrame(resolve));
 });
 
-EM_BOOL count_frame(double, void*)
+// A picture on the canvas is shown at the next animation frame; until it begins, the
+// next picture would replace it unseen.
+EM_JS(void, mark_picture_waiting, (), {
+    if (!Module.reefPictureWaiting) {
+        Module.reefPictureWaiting = true;
+        requestAnimationFrame(() => { Module.reefPictureWaiting = false; });
+    }
+});
+
+EM_JS(int, picture_waiting, (), {
+    return Module.reefPictureWaiting ? 1 : 0;
+});
+
+// True when the wait was spent paused behind a hidden page.
+bool paused_while_hidden()
 {
-    ++frames;
-    return EM_TRUE;
+    if (page_hidden() == 0) {
+        return false;
+    }
+    ++yields;
+    wait_until_shown();
+    return true;
 }
 
 } // namespace
 
-uint32_t animation_frames()
+void picture_put()
 {
-    return frames;
+    ++pictures;
+    mark_picture_waiting();
+}
+
+bool picture_shown()
+{
+    return picture_waiting() == 0;
 }
 
 void wait_for_animation_frame()
 {
-    ++yields;
-    wait_for_frame();
+    if (!paused_while_hidden()) {
+        ++yields;
+        wait_for_frame();
+    }
 }
 
 void sleep_ms(uint32_t ms)
 {
-    ++yields;
-    emscripten_sleep(ms);
+    if (!paused_while_hidden()) {
+        ++yields;
+        emscripten_sleep(ms);
+    }
+}
+
+void give_turn()
+{
+    // A picture waiting for its frame paces the loop to the display; a still screen
+    // waits on a timer instead, which asks the browser for no frames at all.
+    still_passes = pictures != pictures_at_turn ? 0 : still_passes + 1;
+    pictures_at_turn = pictures;
+    if (!picture_shown()) {
+        wait_for_animation_frame();
+    } else if (still_passes < still_passes_before_rest) {
+        sleep_ms(still_pass_ms);
+    } else if (!paused_while_hidden()) {
+        ++yields;
+        wait_for_wake();
+    }
+}
+
+void wake()
+{
+    // What comes in may change the screen: the passes after it go at full pace.
+    still_passes = 0;
+    wake_js();
 }
 
 uint32_t turns_given()
@@ -70,11 +170,6 @@ uint32_t turns_given()
 
 void fill_clock_driver(ClockDriver& driver)
 {
-    static bool counting = false;
-    if (!counting) {
-        counting = true;
-        emscripten_request_animation_frame_loop(count_frame, nullptr);
-    }
     driver.ticks = ticks;
     driver.idle = idle;
     driver.set_ticks = set_ticks;

@@ -1,6 +1,7 @@
 // Browser input: key events by KeyboardEvent.code, mapped to the key table's names and
 // through it to scan codes; mouse movement in picture pixels; everything released when
-// the page loses focus. Window resizes and full-screen changes arrive here too.
+// the page loses focus. Window resizes and full-screen changes arrive here too; the
+// gamepads and touch controls are in web_controls.cpp.
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -84,6 +85,7 @@ bool game_owns(const KeyInfo* key, const EmscriptenKeyboardEvent& event)
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
 {
+    wake();
     const KeyInfo* key = key_of(event->code);
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     // Alt+Enter stays with the page: its Enter never reaches the program, and the Alt
@@ -99,7 +101,9 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
         }
         return EM_TRUE;
     }
-    if (key != nullptr && !(down && event->repeat != EM_FALSE)) {
+    // A repeat of a key held already changes nothing; one of a key the program saw let
+    // go (the page lost the focus meanwhile) is the key held again, and counts as a press.
+    if (key != nullptr) {
         input_key(key->scan_code, down);
     }
     return game_owns(key, *event) ? EM_TRUE : EM_FALSE;
@@ -109,14 +113,30 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
 {
     // Keys let go elsewhere are never reported to the page: none may stay held.
     input_release_all();
+    controls_focus(false);
+    wake();
     return EM_FALSE;
 }
 
+EM_BOOL on_focus(int, const EmscriptenFocusEvent*, void*)
+{
+    controls_focus(true);
+    wake();
+    return EM_FALSE;
+}
+
+EM_JS(int, page_has_focus, (), {
+    return document.hasFocus() ? 1 : 0;
+});
+
 EM_BOOL on_hidden(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
-    if (event->hidden != EM_FALSE) {
+    const bool hidden = event->hidden != EM_FALSE;
+    if (hidden) {
         input_release_all();
     }
+    controls_focus(!hidden && page_has_focus() != 0);
+    wake();
     return EM_FALSE;
 }
 
@@ -127,6 +147,7 @@ double wheel_left = 0.0;
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*)
 {
+    wake();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         const double scale = css_pixels_per_picture_pixel();
         input_mouse_move(take_whole_part(motion_left_x, event->movementX / scale),
@@ -143,6 +164,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*)
 
 EM_BOOL on_wheel(int, const EmscriptenWheelEvent* event, void*)
 {
+    wake();
     // Lines or pages of scrolling count as notches; pixels as a notch per 100.
     const double notches = event->deltaMode == DOM_DELTA_PIXEL ? event->deltaY / 100.0 : event->deltaY;
     input_mouse_wheel(take_whole_part(wheel_left, -notches * wheel_notch));
@@ -153,6 +175,7 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*)
 {
     layout_canvas();
     display_invalidate();
+    wake();
     return EM_FALSE;
 }
 
@@ -160,6 +183,7 @@ EM_BOOL on_fullscreen(int, const EmscriptenFullscreenChangeEvent*, void*)
 {
     layout_canvas();
     display_invalidate();
+    wake();
     return EM_FALSE;
 }
 
@@ -185,6 +209,7 @@ void toggle_fullscreen()
 void remove_input_callbacks()
 {
     emscripten_html5_remove_all_event_listeners();
+    stop_controls();
 }
 
 void fill_input_driver(InputDriver& driver)
@@ -192,6 +217,7 @@ void fill_input_driver(InputDriver& driver)
     emscripten_set_keydown_callback(page, nullptr, EM_TRUE, on_key);
     emscripten_set_keyup_callback(page, nullptr, EM_TRUE, on_key);
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, on_blur);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, on_focus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_hidden);
     emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, on_mouse);
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, on_mouse);
@@ -199,6 +225,7 @@ void fill_input_driver(InputDriver& driver)
     emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, on_wheel);
     emscripten_set_resize_callback(page, nullptr, EM_TRUE, on_resize);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_fullscreen);
+    controls_focus(page_has_focus() != 0);
     driver.open = open;
     driver.close = close;
 }

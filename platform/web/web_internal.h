@@ -1,7 +1,8 @@
 // State shared by the web backend's files. The backend runs inside a page (web/page/)
 // that made the canvas, loads the data and starts the program; the frame loop runs as
 // it does on the desktop and gives the browser its turn through Asyncify (a pass that
-// waits sleeps, a pass that does not waits for the next animation frame).
+// waits sleeps, a pass that does not waits for the frame that shows its picture, or
+// sleeps a refresh's time on a still screen, which soon rests until something comes in).
 #pragma once
 
 #include <cstdint>
@@ -17,14 +18,22 @@ void fill_display_driver(DisplayDriver& driver);
 void fill_input_driver(InputDriver& driver);
 void fill_audio_driver(AudioDriver& driver);
 
-// Animation frames the browser has begun since the page started (its refreshes).
-uint32_t animation_frames();
 // Gives the browser its turn until its next animation frame.
 void wait_for_animation_frame();
 // Gives the browser its turn for about `ms` milliseconds.
 void sleep_ms(uint32_t ms);
+// Gives the browser the turn of a pass that did not wait: until the frame that shows
+// the picture just put on the canvas, or a refresh's time when there is none.
+void give_turn();
+// Something came in (input, a change of the window): a resting loop runs its next pass
+// now, and the passes after it go at full pace.
+void wake();
 // Turns the program has given the browser so far (sleeps and waits for a frame).
 uint32_t turns_given();
+// A picture went on the canvas; it is shown once the next animation frame begins.
+void picture_put();
+// False from a picture put until the animation frame that shows it.
+bool picture_shown();
 
 // Sizes the canvas on the page to the browser window: the picture in whole multiples
 // of its size where they fit, aspect kept, centred.
@@ -34,6 +43,13 @@ double css_pixels_per_picture_pixel();
 void toggle_fullscreen();
 
 void remove_input_callbacks();
+
+// The gamepads read now (the page calls in with what changed).
+void poll_gamepads();
+// The page has the keyboard (true) or lost it: the controls count only while it has.
+void controls_focus(bool has_focus);
+// No more reading of the gamepads: the program has ended.
+void stop_controls();
 
 } // namespace web
 } // namespace platform

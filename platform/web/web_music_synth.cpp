@@ -1,7 +1,9 @@
 // The music engine's synth in the browser build: the FluidSynth that the page runs
-// (js-synthesizer's build of it, with the same soundfont and settings as natively),
-// reached through Module.reefMusic (web/page/reef-music.js). The page has loaded the
-// soundfont before the program starts, and every call is synchronous.
+// (js-synthesizer's build of it, with the same settings as natively), reached through
+// Module.reefMusic (web/page/reef-music.js). The page fetches FluidSynth and its
+// soundfont only after the program has shown its first picture, so nothing waits for
+// them: a song started before they arrive is kept, and joins when they do. Every call
+// is synchronous.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,14 +20,15 @@ namespace {
 MusicSynth page_synth;
 bool told = false;
 
-// The page's synth: 1 when it runs (with or without a soundfont, which the page
-// reported on its own), 0 when the page has no FluidSynth.
+// The page's synth: 1 when it runs or is on its way (with or without a soundfont,
+// which the page reports on its own), 0 when the page has no FluidSynth.
 EM_JS(int, page_has_synth, (), {
     return Module.reefMusic && Module.reefMusic.hasSynth() ? 1 : 0;
 });
 
-EM_JS(void, page_render, (float* left, float* right, int frames), {
-    Module.reefMusic.render(HEAPF32, left >> 2, right >> 2, frames);
+// 1 with the frames written; 0, with nothing written, until the synth has arrived.
+EM_JS(int, page_render, (float* left, float* right, int frames), {
+    return Module.reefMusic.render(HEAPF32, left >> 2, right >> 2, frames) ? 1 : 0;
 });
 
 EM_JS(void, page_control, (int channel, int control, int value), {
@@ -76,8 +79,7 @@ void music_synth_release(MusicSynth*) {}
 
 bool music_synth_render(MusicSynth*, float* left, float* right, int frames)
 {
-    page_render(left, right, frames);
-    return true;
+    return page_render(left, right, frames) != 0;
 }
 
 bool music_synth_play(MusicSynth*, const uint8_t* bytes, size_t size)

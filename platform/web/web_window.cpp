@@ -1,6 +1,7 @@
 // The page is the one window: its title is the window's, closing the tab ends the
 // program with the page. The pump is where a pass that did not wait gives the browser
-// its turn, once per animation frame, so still screens cost one pass per refresh.
+// its turn, so a pass costs no more than one refresh (while the page is hidden, every
+// wait lasts until it is shown again); it also reads the gamepads, which send no events.
 #include <emscripten.h>
 
 #include "platform/core/internal.h"
@@ -29,9 +30,10 @@ bool create(Window* window)
 void pump()
 {
     if (turns_given() == turns_at_last_pump) {
-        wait_for_animation_frame();
+        give_turn();
     }
     turns_at_last_pump = turns_given();
+    poll_gamepads();
 }
 
 void show_cursor(bool show)

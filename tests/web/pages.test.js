@@ -1,20 +1,18 @@
 // Browser tests of the pages in build-web/site (scripts/web build makes them): headless
 // Chromium, driven through puppeteer-core, loads the game and the demo as a person
 // would and checks what they show and play. The game's state is read through the page's
-// hook, window.reef.state(), the same JSON line as the game's --trace.
+// hook, window.reef.state(), the same JSON line as the game's --trace. The other files
+// here test the screen, the pause of a hidden page, gamepads and touch, the server and
+// the folder to put online.
 'use strict';
 
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const {after, before, describe, it} = require('node:test');
+const {describe, it} = require('node:test');
 
-const {gameContract, launchChromium, nativeBuild, serveSite, site} = require('../../web/browser.js');
-
-const wait = 30000;  // generous: the machines are shared and slow at times
-
-// The game's screen codes, from the game itself rather than restated here.
-const contract = gameContract();
+const {nativeBuild} = require('../../web/browser.js');
+const {contract, holdUntil, onScreen, openPage: open, until, useBrowser, wait, waitForState} = require('./page_helpers.js');
 
 // An 8-bit BMP as RGB bytes, top row first (as the game's generated pictures are).
 function readBmpRgb(file) {
@@ -40,44 +38,8 @@ function readBmpRgb(file) {
   return {width, height: Math.abs(height), rgb};
 }
 
-let served = null;
-let browser = null;
-let base = '';
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no pages: run scripts/web build first');
-  served = await serveSite();
-  base = served.base;
-  browser = await launchChromium();
-});
-
-after(async () => {
-  if (browser !== null) {
-    await browser.close();
-  }
-  if (served !== null) {
-    served.stop();
-  }
-});
-
-// A page with every console error and page error it meets collected.
-async function openPage(file) {
-  const page = await browser.newPage();
-  await page.setViewport({width: 1280, height: 960});
-  const problems = [];
-  const lines = [];
-  page.on('console', message => {
-    lines.push(message.text());
-    if (message.type() === 'error') {
-      problems.push(`console: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', error => problems.push(`page: ${error.message}`));
-  page.on('requestfailed', request => problems.push(`request: ${request.url()} ${request.failure().errorText}`));
-  await page.goto(base + file);
-  await page.waitForFunction(() => window.reef && window.reef.firstPictureAt !== null, {timeout: wait});
-  return {page, problems, lines};
-}
+const shared = useBrowser();
+const openPage = file => open(shared, file);
 
 function canvasRgb(page) {
   return page.evaluate(() => {
@@ -89,32 +51,6 @@ function canvasRgb(page) {
     }
     return {width: canvas.width, height: canvas.height, rgb};
   });
-}
-
-// Polls a condition of this process (what the page logged, say) until it holds.
-async function until(condition, what) {
-  const deadline = Date.now() + wait;
-  while (!condition()) {
-    if (Date.now() > deadline) {
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await new Promise(resolve => setTimeout(resolve, 20));
-  }
-}
-
-function waitForState(page, test, argument) {
-  return page.waitForFunction(test, {timeout: wait}, argument);
-}
-
-// Holds a key until the game has seen it (it reads the keys once a pass), then lets go.
-async function holdUntil(page, key, test, argument) {
-  await page.keyboard.down(key);
-  await waitForState(page, test, argument);
-  await page.keyboard.up(key);
-}
-
-function onScreen(screen) {
-  return reef.state().screen === screen;
 }
 
 describe('the game page', () => {

@@ -1,14 +1,20 @@
 // The music engine's synth in the page: js-synthesizer's FluidSynth (its libfluidsynth
-// build, loaded before this file) with the same General MIDI soundfont and settings as
-// the native engine. The program's music engine calls the methods below from inside its
-// mixer, through platform/web/web_music_synth.cpp; everything here is synchronous.
+// build) with a General MIDI soundfont and the native engine's settings. The program's
+// music engine calls the methods below from inside its mixer, through
+// platform/web/web_music_synth.cpp; everything here is synchronous.
+//
+// FluidSynth and the soundfont are the heaviest part of the page, so the page fetches
+// them only once the program shows its first picture (start()). Until they are here the
+// synth renders nothing, and a song started meanwhile is kept and begins when they come.
 'use strict';
 
 class ReefMusic {
   constructor() {
-    this.synth = null;    // JSSynth.Synthesizer once it runs
-    this.raw = 0;         // its fluid_synth_t
-    this.player = 0;      // the fluid_player_t of the song playing, 0 for none
+    this.state = 'waiting';  // 'waiting' for FluidSynth, 'ready', or 'failed' for good
+    this.synth = null;       // JSSynth.Synthesizer once it runs
+    this.raw = 0;            // its fluid_synth_t
+    this.player = 0;         // the fluid_player_t of the song playing, 0 for none
+    this.waitingSong = null; // a song started before the synth arrived (a copy of its bytes)
     this.left = new Float32Array(0);
     this.right = new Float32Array(0);
   }
@@ -18,43 +24,64 @@ class ReefMusic {
     return window.Module;
   }
 
-  // Starts the synth and loads the soundfont (an ArrayBuffer, or null when it could not
-  // be fetched: then songs play silently, with the same timing, as natively).
-  async start(soundfont) {
-    await JSSynth.waitForReady();
-    const synth = new JSSynth.Synthesizer();
-    // Dry output, as natively: reverb alone costs as much as a dozen voices.
-    synth.init(44100, {reverbActive: false, chorusActive: false, initialGain: 0.7});
-    const raw = synth.getRawSynthesizer();
-    // Song time is output time: the player runs on the samples the mixer pulls.
-    this.fluid.ccall('fluid_settings_setstr', 'number', ['number', 'string', 'string'],
-                     [this.fluid._fluid_synth_get_settings(raw), 'player.timing-source', 'sample']);
-    if (soundfont !== null) {
-      // This build of FluidSynth stubs out its file checks and says so at error level
-      // while it loads a soundfont from memory; nothing is wrong, so it is not told.
-      JSSynth.disableLogging(JSSynth.LogLevel.Error);
-      try {
-        await synth.loadSFont(soundfont);
-      } catch (error) {
-        console.warn('reef: cannot load the soundfont; music plays silently');
-      } finally {
-        JSSynth.restoreLogging();
+  // Loads FluidSynth (its scripts, one after the other, from `scripts`), then the
+  // soundfont from `soundfontUrl` (null: none), and starts the synth. Without a
+  // soundfont songs play silently with the same timing, as natively; without FluidSynth
+  // there is no music.
+  async start(scripts, soundfontUrl) {
+    try {
+      const soundfont = soundfontUrl === null ? Promise.resolve(null) : fetchBytes(soundfontUrl).catch(error => {
+        console.warn(`reef: no soundfont (${error.message}); music plays silently`);
+        return null;
+      });
+      for (const script of scripts) {
+        await loadScript(script);
       }
+      await JSSynth.waitForReady();
+      const synth = new JSSynth.Synthesizer();
+      // Dry output, as natively: reverb alone costs as much as a dozen voices.
+      synth.init(44100, {reverbActive: false, chorusActive: false, initialGain: 0.7});
+      const raw = synth.getRawSynthesizer();
+      // Song time is output time: the player runs on the samples the mixer pulls.
+      this.fluid.ccall('fluid_settings_setstr', 'number', ['number', 'string', 'string'],
+                       [this.fluid._fluid_synth_get_settings(raw), 'player.timing-source', 'sample']);
+      const bytes = await soundfont;
+      if (bytes !== null) {
+        // This build of FluidSynth stubs out its file checks and says so at error level
+        // while it loads a soundfont from memory; nothing is wrong, so it is not told.
+        JSSynth.disableLogging(JSSynth.LogLevel.Error);
+        try {
+          await synth.loadSFont(bytes.buffer);
+        } catch (error) {
+          console.warn('reef: cannot load the soundfont; music plays silently');
+        } finally {
+          JSSynth.restoreLogging();
+        }
+      }
+      this.synth = synth;
+      this.raw = raw;
+      this.state = 'ready';
+      const song = this.waitingSong;
+      this.waitingSong = null;
+      if (song !== null) {
+        this.play(song);
+      }
+    } catch (error) {
+      this.state = 'failed';
+      this.waitingSong = null;
+      console.warn(`reef: no music synth (${error.message})`);
     }
-    this.synth = synth;
-    this.raw = raw;
   }
 
   hasSynth() {
-    return this.synth !== null;
+    return this.state !== 'failed';
   }
 
-  // `frames` frames of the synth into the program's heap at the two float indices.
+  // `frames` frames of the synth into the program's heap at the two float indices;
+  // false, with nothing written, until the synth is here.
   render(heap, leftIndex, rightIndex, frames) {
     if (this.synth === null) {
-      heap.fill(0, leftIndex, leftIndex + frames);
-      heap.fill(0, rightIndex, rightIndex + frames);
-      return;
+      return false;
     }
     if (this.left.length !== frames) {
       this.left = new Float32Array(frames);
@@ -63,6 +90,7 @@ class ReefMusic {
     this.synth.render([this.left, this.right]);
     heap.set(this.left, leftIndex);
     heap.set(this.right, rightIndex);
+    return true;
   }
 
   control(channel, control, value) {
@@ -77,12 +105,17 @@ class ReefMusic {
     }
   }
 
-  // A new player for the song (a Uint8Array view of the program's heap), started.
+  // A new player for the song (a Uint8Array, a view of the program's heap), started;
+  // before the synth is here, the song waits for it.
   play(bytes) {
-    if (this.raw === 0) {
+    if (this.state === 'failed') {
       return false;
     }
     this.stop();
+    if (this.raw === 0) {
+      this.waitingSong = bytes.slice();
+      return true;
+    }
     const fluid = this.fluid;
     const player = fluid._new_fluid_player(this.raw);
     if (player === 0) {
@@ -104,6 +137,7 @@ class ReefMusic {
 
   // Stops and deletes the player, then resets the synth and silences it.
   stop() {
+    this.waitingSong = null;
     if (this.player === 0) {
       return;
     }
@@ -119,8 +153,67 @@ class ReefMusic {
     return this.player !== 0 ? this.fluid._fluid_player_get_current_tick(this.player) : 0;
   }
 
-  // FLUID_PLAYER_DONE (3): finished, or gave up on its file.
+  // FLUID_PLAYER_DONE (3): finished, or gave up on its file. A song waiting for the
+  // synth has not begun.
   done() {
+    if (this.waitingSong !== null) {
+      return false;
+    }
     return this.player === 0 || this.fluid._fluid_player_get_status(this.player) === 3;
   }
+}
+
+// The whole body of `url` as a Uint8Array, unpacked as it arrives when it is a gzip
+// stream (the page's packed files are; a server that sends them with Content-Encoding:
+// gzip has unpacked them already). `onProgress(received, total)` follows the transfer.
+async function fetchBytes(url, onProgress) {
+  const response = await fetch(url);
+  if (!response.ok) {
+    throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  }
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  const reader = response.body.getReader();
+  const head = await reader.read();
+  const start = head.done ? new Uint8Array(0) : head.value;
+  const gzip = start.length >= 2 && start[0] === 0x1f && start[1] === 0x8b;
+  let received = 0;
+  const count = chunk => {
+    received += chunk.length;
+    if (onProgress) {
+      onProgress(received, Math.max(total, received));
+    }
+  };
+  count(start);
+  // The body again, its first bytes put back, counted as it comes.
+  const body = new ReadableStream({
+    start(controller) {
+      if (start.length > 0) {
+        controller.enqueue(start);
+      }
+      if (head.done) {
+        controller.close();
+      }
+    },
+    async pull(controller) {
+      const {done, value} = await reader.read();
+      if (done) {
+        controller.close();
+        return;
+      }
+      count(value);
+      controller.enqueue(value);
+    },
+  });
+  const stream = gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = () => resolve();
+    script.onerror = () => reject(new Error(`cannot load ${src}`));
+    document.head.appendChild(script);
+  });
 }

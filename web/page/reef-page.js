@@ -1,12 +1,16 @@
-// The page around a program built for the browser: loads it with its data, FluidSynth
-// and the soundfont (with a progress bar), starts the sound on the first key press as
-// browsers require, offers full screen, and says when the program has ended.
+// The page around a program built for the browser: loads it with its data pack (with a
+// progress bar), shows its first picture before anything else is fetched, then brings
+// FluidSynth and the soundfont for the music; starts the sound on the first key press
+// or touch as browsers require, and suspends it while the page is hidden; offers full
+// screen, touch controls on a touch screen, and says when the program has ended.
 //
 // window.reef is what the page knows, for people and for the browser tests:
 //   firstPictureAt  ms from navigation to the first picture on the canvas (null before)
 //   pictures        pictures put on the canvas so far
 //   audio           {state, frames, peak}: the output's state ('waiting for a key',
-//                   'running', 'failed: ...'), frames pulled from the mixer, loudest sample
+//                   'running', 'suspended' while the page is hidden, 'failed: ...'),
+//                   frames pulled from the mixer, loudest sample
+//   music           the synth's state: 'waiting', 'ready' or 'failed'
 //   state()         the program's state after its latest pass (the game's --trace line), or null
 //   stderr, errors  what the program wrote to stderr, and errors the page met
 //   ended           true once the program has quit
@@ -15,10 +19,14 @@
 function reefStartPage(options) {
   const $ = id => document.getElementById(id);
   const canvas = $('canvas');
+  const music = new ReefMusic();
   const reef = window.reef = {
     firstPictureAt: null,
     pictures: 0,
     audio: {state: 'waiting for a key', frames: 0, peak: 0},
+    get music() {
+      return music.state;
+    },
     stderr: [],
     errors: [],
     ended: false,
@@ -39,57 +47,41 @@ function reefStartPage(options) {
     $('loading').hidden = false;
   }
 
-  // --- Loading: the soundfont here, the program's data through its own loader -----------
+  // --- The data pack: a tar file, packed with gzip --------------------------------------
 
-  const progress = {soundfont: [0, 0], data: [0, 0]};
-  function showProgress() {
-    const done = progress.soundfont[0] + progress.data[0];
-    const total = progress.soundfont[1] + progress.data[1];
-    if (total > 0) {
-      $('progress').value = done / total;
+  // The files of a tar archive (ustar or GNU headers) as [path, bytes] pairs.
+  function untar(bytes) {
+    const files = [];
+    const text = (at, length) => {
+      let end = at;
+      while (end < at + length && bytes[end] !== 0) {
+        ++end;
+      }
+      return new TextDecoder().decode(bytes.subarray(at, end));
+    };
+    for (let at = 0; at + 512 <= bytes.length;) {
+      const name = text(at, 100);
+      if (name === '') {
+        break;  // the two empty blocks that end the archive
+      }
+      const size = parseInt(text(at + 124, 12).trim() || '0', 8);
+      const type = String.fromCharCode(bytes[at + 156] || 48);
+      const prefix = text(at + 345, 155);
+      const body = at + 512;
+      if (type === '0') {
+        files.push([(prefix ? prefix + '/' : '') + name, bytes.subarray(body, body + size)]);
+      }
+      at = body + Math.ceil(size / 512) * 512;
     }
+    return files;
   }
 
-  async function fetchSoundfont() {
-    try {
-      const response = await fetch('TimGM6mb.sf2');
-      if (!response.ok) {
-        throw new Error(`${response.status} ${response.statusText}`);
-      }
-      const total = Number(response.headers.get('Content-Length')) || 0;
-      progress.soundfont = [0, total];
-      const reader = response.body.getReader();
-      const parts = [];
-      let received = 0;
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) {
-          break;
-        }
-        parts.push(value);
-        received += value.length;
-        progress.soundfont = [received, Math.max(total, received)];
-        showProgress();
-      }
-      const bytes = new Uint8Array(received);
-      let at = 0;
-      for (const part of parts) {
-        bytes.set(part, at);
-        at += part.length;
-      }
-      return bytes.buffer;
-    } catch (error) {
-      console.warn(`reef: no soundfont (${error.message}); music plays silently`);
-      return null;
-    }
-  }
+  const dataFiles = options.data === null ? Promise.resolve([]) :
+    fetchBytes(options.data, (received, total) => {
+      $('progress').value = received / total;
+    }).then(untar);
 
-  const music = new ReefMusic();
-  const musicReady = fetchSoundfont()
-    .then(soundfont => music.start(soundfont))
-    .catch(error => console.warn(`reef: no music synth (${error.message})`));
-
-  // --- Sound: starts with the first key press or click ----------------------------------
+  // --- Sound: starts with the first key press or touch ---------------------------------
 
   let audioContext = null;
 
@@ -113,6 +105,8 @@ function reefStartPage(options) {
   }
 
   async function startAudio() {
+    document.body.classList.add('playing');
+    placeBar();
     if (audioContext !== null || reef.module === null || reef.ended) {
       return;
     }
@@ -140,9 +134,15 @@ function reefStartPage(options) {
         };
         node.connect(audioContext.destination);
       }
-      await audioContext.resume();
-      reef.audio.state = 'running';
+      if (document.hidden) {
+        await audioContext.suspend();
+        reef.audio.state = 'suspended';
+      } else {
+        await audioContext.resume();
+        reef.audio.state = 'running';
+      }
       $('sound-note').hidden = true;
+      placeBar();
     } catch (error) {
       if (reef.ended) {
         return;  // the program quit while the output was starting, and closed it
@@ -153,9 +153,27 @@ function reefStartPage(options) {
     }
   }
 
-  for (const kind of ['keydown', 'mousedown', 'touchstart']) {
+  // Browsers count key presses, clicks and the end of a touch as the person's wish.
+  for (const kind of ['keydown', 'mousedown', 'pointerup', 'touchend']) {
     window.addEventListener(kind, startAudio, {capture: true});
   }
+
+  // A hidden page pauses: the program waits in its frame loop (platform/web), and the
+  // sound is suspended where it was, so another tab is not played over.
+  document.addEventListener('visibilitychange', async () => {
+    if (audioContext === null || reef.ended || reef.audio.state.startsWith('failed')) {
+      return;
+    }
+    if (document.hidden) {
+      reef.audio.state = 'suspended';
+      await audioContext.suspend();
+    } else {
+      await audioContext.resume();
+      if (!document.hidden) {
+        reef.audio.state = 'running';
+      }
+    }
+  });
 
   // --- Full screen: the button here, Alt+Enter in the program ---------------------------
 
@@ -164,6 +182,150 @@ function reefStartPage(options) {
     canvas.focus();
   });
   $('again').addEventListener('click', () => location.reload());
+
+  // The bar (the sound note and the Full screen button) sits in the top right corner,
+  // outside the picture when there is room for it there; when there is none it goes
+  // once the person starts playing.
+  function placeBar() {
+    const bar = $('bar');
+    const picture = canvas.getBoundingClientRect();
+    const size = bar.getBoundingClientRect();
+    const margin = 4;
+    const room = picture.top >= size.height + 2 * margin || innerWidth - picture.right >= size.width + 2 * margin;
+    bar.classList.toggle('over-picture', !room);
+  }
+
+  // --- Touch controls: arrows and an action button, shown once the screen is touched ----
+
+  const touch = {
+    shown: false,
+    held: 0,           // control bits sent to the program
+    fingers: new Map(),  // touch identifier -> 'pad' or 'action'
+  };
+  const controlBits = {up: 1, down: 2, left: 4, right: 8, action: 32};
+
+  // Each control in a bottom corner, sized to the window's smaller side: they stay clear
+  // of the middle of the picture wherever it sits.
+  function placeTouchControls() {
+    const side = Math.min(innerWidth, innerHeight);
+    const pad = Math.min(180, Math.round(side * 0.22));
+    const gap = Math.round(side * 0.03);
+    const padStyle = $('touch-pad').style;
+    padStyle.width = padStyle.height = `${pad}px`;
+    padStyle.left = `${gap}px`;
+    padStyle.bottom = `${gap}px`;
+    const action = Math.round(pad * 0.6);
+    const actionStyle = $('touch-action').style;
+    actionStyle.width = actionStyle.height = `${action}px`;
+    actionStyle.right = `${gap + Math.round((pad - action) / 2)}px`;
+    actionStyle.bottom = `${gap + Math.round((pad - action) / 2)}px`;
+  }
+
+  // The arrows a finger at (x, y) holds on the pad: eight directions of 45 degrees each,
+  // none near the centre.
+  function padBits(x, y) {
+    const box = $('touch-pad').getBoundingClientRect();
+    const dx = x - (box.left + box.width / 2);
+    const dy = y - (box.top + box.height / 2);
+    if (Math.hypot(dx, dy) < box.width * 0.12) {
+      return 0;
+    }
+    const angle = Math.atan2(dy, dx) * 180 / Math.PI;  // 0 right, 90 down
+    let bits = 0;
+    if (Math.abs(angle) < 67.5) {
+      bits |= controlBits.right;
+    }
+    if (Math.abs(angle) > 112.5) {
+      bits |= controlBits.left;
+    }
+    if (angle > 22.5 && angle < 157.5) {
+      bits |= controlBits.down;
+    }
+    if (angle < -22.5 && angle > -157.5) {
+      bits |= controlBits.up;
+    }
+    return bits;
+  }
+
+  function inside(element, x, y) {
+    const box = element.getBoundingClientRect();
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+  }
+
+  function sendTouchControls() {
+    let held = 0;
+    for (const [, finger] of touch.fingers) {
+      held |= finger.control === 'action' ? controlBits.action : padBits(finger.x, finger.y);
+    }
+    for (const arrow of ['up', 'down', 'left', 'right']) {
+      $(`touch-${arrow}`).classList.toggle('held', (held & controlBits[arrow]) !== 0);
+    }
+    $('touch-action').classList.toggle('held', (held & controlBits.action) !== 0);
+    if (held !== touch.held && reef.module !== null && !reef.ended) {
+      touch.held = held;
+      reef.module._reef_web_touch(held);
+    }
+  }
+
+  function onTouch(event) {
+    // The page's own buttons keep their taps; everywhere else a touch neither scrolls,
+    // zooms nor selects.
+    if (event.target.closest && event.target.closest('button')) {
+      return;
+    }
+    event.preventDefault();
+    if (!touch.shown) {
+      touch.shown = true;
+      placeTouchControls();
+      $('touch').hidden = false;
+    }
+    for (const point of event.changedTouches) {
+      if (event.type === 'touchend' || event.type === 'touchcancel') {
+        touch.fingers.delete(point.identifier);
+      } else if (event.type === 'touchstart') {
+        // A finger belongs to the control it came down on, and steers the pad by where
+        // it is even when it slides off.
+        const control = inside($('touch-action'), point.clientX, point.clientY) ? 'action'
+                        : inside($('touch-pad'), point.clientX, point.clientY) ? 'pad' : null;
+        if (control !== null) {
+          touch.fingers.set(point.identifier, {control, x: point.clientX, y: point.clientY});
+        }
+      } else if (touch.fingers.has(point.identifier)) {
+        const finger = touch.fingers.get(point.identifier);
+        finger.x = point.clientX;
+        finger.y = point.clientY;
+      }
+    }
+    sendTouchControls();
+  }
+
+  for (const kind of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+    document.addEventListener(kind, onTouch, {passive: false});
+  }
+  // A long press opens no menu, a double tap does not zoom.
+  document.addEventListener('contextmenu', event => {
+    if (touch.shown) {
+      event.preventDefault();
+    }
+  });
+  // Playing with the keys again, the controls go.
+  window.addEventListener('keydown', () => {
+    if (touch.shown && touch.fingers.size === 0) {
+      touch.shown = false;
+      $('touch').hidden = true;
+    }
+  }, {capture: true});
+  window.addEventListener('blur', () => {
+    touch.fingers.clear();
+    sendTouchControls();
+  });
+
+  function onLayout() {
+    placeBar();
+    if (touch.shown) {
+      placeTouchControls();
+    }
+  }
 
   // --- The program ----------------------------------------------------------------------
 
@@ -176,32 +338,37 @@ function reefStartPage(options) {
       reef.stderr.push(line);
       console.warn(line);
     },
-    setStatus: text => {
-      // The data loader reports "Downloading data... (done/total)".
-      const counts = /\((\d+)\/(\d+)\)/.exec(text || '');
-      if (counts) {
-        progress.data = [Number(counts[1]), Number(counts[2])];
-        showProgress();
-      }
-    },
     preRun: [module => {
-      // The program starts once the synth has its soundfont, as the native engine's
-      // first song waits for it.
-      module.addRunDependency('music');
-      musicReady.then(() => module.removeRunDependency('music'));
+      // The program starts once its files are in its file system.
+      module.addRunDependency('data');
+      dataFiles.then(files => {
+        for (const [name, bytes] of files) {
+          const path = '/' + name.replace(/^\.?\//, '');
+          module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
+          // The file system keeps the unpacked bytes as they are, without a copy.
+          module.FS.writeFile(path, bytes, {canOwn: true});
+        }
+        module.removeRunDependency('data');
+      }, error => fail(`${options.title} could not load its data: ${error.message}`));
     }],
     onPicture: () => {
       if (reef.firstPictureAt === null) {
         reef.firstPictureAt = performance.now();
         $('loading').hidden = true;
+        // The picture is up: now the music, which nothing waits for.
+        if (options.music) {
+          setTimeout(() => music.start(options.music.scripts, options.music.soundfont), 0);
+        }
       }
       reef.pictures += 1;
     },
+    onLayout,
     onBackendStop: () => {
       reef.ended = true;
       $('ended-text').textContent = `${options.title} has ended.`;
       $('ended').hidden = false;
       $('sound-note').hidden = true;
+      $('touch').hidden = true;
       if (audioContext !== null) {
         audioContext.close();
       }
