@@ -22,6 +22,7 @@
 #include "platform/core/png_writer.h"
 #include "shell/key_script.h"
 #include "shell/settings.h"
+#include "shell/trace_follower.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct Run {
     std::FILE* trace = nullptr;
     KeyRecorder* recorder = nullptr;
     long last_pass = 0;  // 0 until a pass has run
+    std::string trace_line;  // the program's trace line of the last pass, as it ended
     std::string settings_file;  // empty: settings are neither read nor written
     DisplaySettings saved;      // what the settings file holds
     bool told_unsaved = false;
@@ -52,6 +54,9 @@ struct Run {
     bool shot_missing = false;  // a screenshot asked for was not written
 };
 Run run;
+
+// Kept across runs: the page sets it before its program's run starts.
+TraceFollower trace_follower = nullptr;
 
 // Writes the settings when they are not what the file holds. A file that cannot be
 // written is said once; the program goes on either way.
@@ -87,6 +92,29 @@ void before_pass(long pass)
     }
 }
 
+// The program's trace line of this pass, taken once as the pass ends: --trace writes it,
+// shell_trace_latest gives it until the next pass ends, and a follower hears it.
+void take_trace_line(long pass)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* line = open_memstream(&buffer, &size);
+    if (line == nullptr) {
+        run.trace_line.clear();
+        return;
+    }
+    run.program->trace(line, pass);
+    std::fclose(line);
+    run.trace_line.assign(buffer != nullptr ? buffer : "", size);
+    std::free(buffer);
+    if (run.trace != nullptr) {
+        std::fwrite(run.trace_line.data(), 1, run.trace_line.size(), run.trace);
+    }
+    if (trace_follower != nullptr) {
+        trace_follower(pass, run.trace_line);
+    }
+}
+
 bool after_pass(long pass)
 {
     run.last_pass = pass;
@@ -94,14 +122,18 @@ bool after_pass(long pass)
     if (run.recorder != nullptr) {
         key_recorder_pass(*run.recorder, pass);
     }
-    if (run.trace != nullptr) {
-        run.program->trace(run.trace, pass);
+    if (run.program->trace != nullptr) {
+        take_trace_line(pass);
     }
     for (const auto& shot : run.options.shots) {
         if (shot.first == pass && !platform::capture_png(shot.second.c_str())) {
             std::fprintf(stderr, "%s: cannot write the screenshot %s\n", run.program->name, shot.second.c_str());
             run.shot_missing = true;
         }
+    }
+    // The player's Escape ends a replay at once, whatever the program does with keys.
+    if (platform::input_replay_escape()) {
+        return false;
     }
     return run.options.frames == 0 || pass < run.options.frames;
 }
@@ -127,10 +159,11 @@ std::string absolute(const std::string& path)
 void print_help(const ShellProgram& program)
 {
     const char* own = program.synopsis != nullptr ? program.synopsis : "";
-    std::printf("usage: %s [--fullscreen | --windowed] [--scale N] [--record FILE] %s\n"
-                "       %s --headless [--frames N] [--keys FILE] [--shot PASS:FILE.png]...\n"
-                "              [--audio FILE.wav]%s %s\n\n",
-                program.name, own, program.name, program.trace != nullptr ? " [--trace FILE]" : "", own);
+    const char* trace = program.trace != nullptr ? " [--trace FILE]" : "";
+    std::printf("usage: %s [--fullscreen | --windowed] [--scale N] [--record FILE] [RUN] %s\n"
+                "       %s --headless [RUN] %s\n"
+                "RUN:   [--keys FILE] [--frames N] [--shot PASS:FILE.png]... [--audio FILE.wav]%s\n\n",
+                program.name, own, program.name, own, trace);
     if (program.help != nullptr) {
         std::printf("%s\n", program.help);
     }
@@ -146,13 +179,15 @@ void print_help(const ShellProgram& program)
     std::fputs("  --record FILE       write the keys of this session as a key script (see --keys)\n"
                "  --headless          no window, no sound device; a virtual clock (for tests and tools);\n"
                "                      without --frames or --keys it runs until the program quits\n"
-               "  --frames N          headless: stop after pass N (one pass = one frame of the loop)\n"
-               "  --keys FILE         headless: replay a key script, lines \"PASS KEY down|up\" with KEY\n"
-               "                      a key name (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12\n"
-               "                      PAGEUP PAGEDOWN ...); # starts a comment\n"
-               "  --shot PASS:FILE    headless: save the screen after that pass as a PNG (repeatable);\n"
+               "  --keys FILE         replay a key script, lines \"PASS KEY down|up\" with KEY a key\n"
+               "                      name (ESC SPACE ENTER UP DOWN LEFT RIGHT A..Z 0..9 F1..F12\n"
+               "                      PAGEUP PAGEDOWN ...); # starts a comment. In a window it plays\n"
+               "                      at the program's own pace; the player's keys, buttons and mouse\n"
+               "                      do not reach the program, and Escape ends the replay\n"
+               "  --frames N          stop after pass N (one pass = one frame of the loop)\n"
+               "  --shot PASS:FILE    save the screen after that pass as a PNG (repeatable);\n"
                "                      one not written (no such folder, a pass not reached): status 2\n"
-               "  --audio FILE.wav    headless: write all sound and music produced to a WAV file\n",
+               "  --audio FILE.wav    write all sound and music produced to a WAV file\n",
                stdout);
     if (program.trace != nullptr) {
         std::fputs("  --trace FILE        write the state after every pass, one JSON object a line\n", stdout);
@@ -350,8 +385,13 @@ bool shell_trace_latest(std::FILE* out)
                                                                                      : "no pass has run yet");
         return false;
     }
-    run.program->trace(out, run.last_pass);
+    std::fwrite(run.trace_line.data(), 1, run.trace_line.size(), out);
     return true;
+}
+
+void shell_follow_trace(TraceFollower follower)
+{
+    trace_follower = follower;
 }
 
 int shell_run(int argc, char** argv, const ShellProgram& program)
@@ -373,11 +413,6 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
 
     const char* const backend = backend_for(options);
     const bool headless = std::strcmp(backend, "headless") == 0;
-    const bool scripted = options.frames > 0 || !options.keys_file.empty() || !options.shots.empty() ||
-                          !options.trace_file.empty() || !options.audio_file.empty();
-    if (scripted && !headless) {
-        return bad_option(program, "--frames, --keys, --shot, --trace and --audio go with --headless");
-    }
     const DisplayOptions& display_asked = options.display;
     if (headless && (display_asked.windowed || display_asked.fullscreen || display_asked.scale > 0 ||
                      !options.record_file.empty())) {
@@ -425,9 +460,13 @@ int shell_run(int argc, char** argv, const ShellProgram& program)
     keep_settings(display);
     shell_window_title = program.title != nullptr ? program.title : program.name;
     shell_observer = ShellObserver{before_pass, after_pass};
+    // A replay is the script's: the player's keys do not reach the program, and the
+    // player's Escape ends it (after_pass).
+    platform::input_replay(!options.keys_file.empty());
     run.running = true;
     const int result = WinMain(platform::instance(), nullptr, nullptr, 0);
     run.running = false;
+    platform::input_replay(false);
     shell_observer = ShellObserver{nullptr, nullptr};
     name_shots_not_reached(run, program.name);
     run.program = nullptr;

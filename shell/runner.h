@@ -24,18 +24,21 @@
 /// | `--windowed`, `--scale N` | a window instead of full screen; N times 640×480 (1 to 16) |
 /// | `--record FILE` | write the keys of this session as a key script |
 /// | `--headless` | no window and no sound device; a virtual clock |
-/// | `--frames N` | headless: stop after pass N (one pass is one Game_Main()) |
-/// | `--keys FILE` | headless: replay a key script, one line per change: pass, key name, `down` or `up` |
-/// | `--shot PASS:FILE.png` | headless: save the screen after that pass (repeatable) |
-/// | `--audio FILE.wav` | headless: write all sound and music produced, 16-bit PCM |
-/// | `--trace FILE` | headless: the program's own record of each pass (ShellProgram::trace) |
+/// | `--frames N` | stop after pass N (one pass is one Game_Main()) |
+/// | `--keys FILE` | replay a key script, one line per change: pass, key name, `down` or `up` |
+/// | `--shot PASS:FILE.png` | save the screen after that pass (repeatable) |
+/// | `--audio FILE.wav` | write all sound and music produced, 16-bit PCM |
+/// | `--trace FILE` | the program's own record of each pass (ShellProgram::trace) |
 /// | `--version` | print the program's name and version |
 /// | `--help` | print the options |
 ///
-/// The options that script a run need the headless backend: `--headless`, or
-/// `REEF_PLATFORM=headless` in the environment. File names given to them are taken from
-/// the folder the program was started in, even if it changes folder (ShellProgram::start)
-/// before its first pass.
+/// The options that script a run work on every backend: headless (`--headless`, or
+/// `REEF_PLATFORM=headless` in the environment) on a virtual clock, in a window at the
+/// program's own pace. A replay (`--keys`) is the script's alone: the player's keys,
+/// buttons and mouse do not reach the program, and the player's Escape (or a game
+/// controller's Back) ends the run after the pass it came in, as the quit message does.
+/// File names given to these options are taken from the folder the program was started
+/// in, even if it changes folder (ShellProgram::start) before its first pass.
 ///
 /// With a window, full screen or window and the scale are the player's settings, kept
 /// in `$XDG_CONFIG_HOME/NAME/settings.ini` (shell/settings.h): read at start, with
@@ -75,8 +78,9 @@ struct ShellProgram {
     void (*trace)(std::FILE* out, long pass);
 };
 
-/// Writes the program's trace line for the latest pass (what `--trace` writes) to
-/// `out`, on any backend. The browser page reads the game's state through it.
+/// Writes the program's trace line of the latest pass to `out`, on any backend: the line
+/// as `--trace` writes it, taken when that pass ended, so a call from inside the next
+/// pass (during its frame wait, say) still gives the state after the pass it names.
 /// @param out Where the line goes; null is refused.
 /// @return False, with nothing written, when `out` is null, the program keeps no trace
 ///         or no pass has run yet.

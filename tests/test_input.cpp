@@ -361,6 +361,90 @@ TEST_F(InputTest, LosingFocusReleasesEveryKeyAndButton)
     EXPECT_EQ(0, mouse_state.buttons[1]);
 }
 
+// A replay is the script's: whatever the player does through the backend reaches no
+// reader, a lost focus lets no scripted key go, and only the player's Escape is noted.
+// Once the replay ends the player counts again, and a second replay starts afresh.
+TEST_F(InputTest, DuringAReplayOnlyPushedKeysCountAndThePlayersEscapeIsNoted)
+{
+    ASSERT_EQ(1, DInput_Init());
+    ASSERT_EQ(1, DInput_Init_Keyboard());
+    ASSERT_EQ(1, DInput_Init_Mouse());
+    const int pad = attach_pad();
+    ASSERT_EQ(1, DInput_Init_Joystick(-100, 100, -100, 100, 0));
+    // What the player holds as the replay starts goes up.
+    headless::press_key(DIK_LEFT);
+    platform::input_replay(true);
+    EXPECT_TRUE(platform::input_replaying());
+    EXPECT_FALSE(platform::virtual_key_held(VK_LEFT));
+    ASSERT_TRUE(platform::input_push_key(DIK_RIGHT, true));
+
+    struct Player {
+        const char* what;
+        void (*act)(int pad);
+    };
+    const Player players[] = {
+        {"a key", [](int) { headless::press_key(DIK_SPACE); }},
+        {"a key let go", [](int) { headless::release_key(DIK_RIGHT); }},
+        {"a controller's arrow", [](int) { platform::input_controller_key(DIK_UP, true); }},
+        {"a controller's accept button", [](int) { platform::input_controller_accept(true); }},
+        {"a withdrawn key", [](int) { platform::input_key_withdraw(DIK_RIGHT); }},
+        {"the focus lost", [](int) { headless::lose_focus(); }},
+        {"the mouse", [](int) {
+             headless::move_mouse(5, 7);
+             headless::turn_wheel(1);
+             headless::set_mouse_button(0, true);
+         }},
+        {"the stick and a button", [](int stick) {
+             headless::set_joystick_axis(stick, 0, 32767);
+             headless::set_joystick_button(stick, 2, true);
+         }},
+    };
+    for (const Player& player : players) {
+        SCOPED_TRACE(player.what);
+        player.act(pad);
+        next_pass();
+        EXPECT_FALSE(platform::input_replay_escape());
+        ASSERT_EQ(1, DInput_Read_Keyboard());
+        ASSERT_EQ(1, DInput_Read_Mouse());
+        ASSERT_EQ(1, DInput_Read_Joystick());
+        for (int code = 1; code < 256; ++code) {
+            EXPECT_EQ(code == DIK_RIGHT ? 0x80 : 0, keyboard_state[code]) << code;
+        }
+        EXPECT_TRUE(platform::virtual_key_held(VK_RIGHT));
+        EXPECT_FALSE(platform::virtual_key_held(VK_SPACE) || platform::virtual_key_held(VK_RETURN));
+        EXPECT_EQ(0, mouse_state.x);
+        EXPECT_EQ(0, mouse_state.y);
+        EXPECT_EQ(0, mouse_state.z);
+        EXPECT_EQ(0, mouse_state.buttons[0]);
+        EXPECT_EQ(0, joy_state.x);
+        EXPECT_EQ(0, joy_state.buttons[2]);
+    }
+
+    // Escape, from the keyboard or a controller's Back, is noted and reaches no reader.
+    headless::press_key(DIK_ESCAPE);
+    EXPECT_TRUE(platform::input_replay_escape());
+    EXPECT_FALSE(platform::virtual_key_held(VK_ESCAPE));
+    platform::input_replay(true);
+    EXPECT_FALSE(platform::input_replay_escape()) << "a replay started again forgets the Escape";
+    headless::release_key(DIK_ESCAPE);
+    platform::input_controller_key(DIK_ESCAPE, true);
+    EXPECT_TRUE(platform::input_replay_escape());
+    EXPECT_TRUE(platform::input_push_key(DIK_RIGHT, false));
+
+    // Ended, the replay leaves the player's input to count from the next change.
+    platform::input_replay(false);
+    EXPECT_FALSE(platform::input_replaying());
+    EXPECT_FALSE(platform::input_replay_escape());
+    platform::input_controller_key(DIK_ESCAPE, false);
+    headless::press_key(DIK_SPACE);
+    EXPECT_TRUE(platform::virtual_key_held(VK_SPACE));
+    headless::move_mouse(3, 0);
+    ASSERT_EQ(1, DInput_Read_Mouse());
+    EXPECT_EQ(3, mouse_state.x);
+    ASSERT_EQ(1, DInput_Read_Joystick());
+    EXPECT_EQ(100, joy_state.x);
+}
+
 // The backend started again in the same process (as a second run of the shell does) sees
 // only the keys pressed under it: nothing held before stays down, a tap not yet read is
 // gone, and keys pressed afterwards read as ever.

@@ -247,8 +247,8 @@ int run_with(const std::string& arguments)
 
 // Each value is refused just past its range and taken at its ends. `--version` ends a
 // command line that is otherwise good before anything starts (the window options cannot
-// be tried headless). The window backend is the one asked for, as on a desktop, so the
-// options that script a run need --headless.
+// be tried headless). The window backend is the one asked for, as on a desktop: the
+// options that script a run are taken with it too.
 TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
 {
     const char* const asked = std::getenv("REEF_PLATFORM");
@@ -278,10 +278,11 @@ TEST_F(Shell, OptionValuesAreTakenUpToTheirLargestAndRefusedBeyond)
         {"--headless --scale 16", 2},
         {"--headless --scale 1", 2},
         {"--headless --record r.keys", 2},
-        {"--frames 3", 2},
-        {"--keys a.keys", 2},
-        {"--shot 1:a.png", 2},
-        {"--audio a.wav", 2},
+        {"--frames 3 --version", 0},
+        {"--keys a.keys --version", 0},
+        {"--shot 1:a.png --version", 0},
+        {"--audio a.wav --version", 0},
+        {"--trace t.jsonl", 2},  // the program keeps no trace
         {"--bogus", 2},
         {"--help", 0},
         // Files that cannot be read or written are refused before the program starts.
@@ -505,6 +506,100 @@ TEST(ShellRunner, AHeadlessRunWithNothingToEndItSaysSoOnceAtTheStart)
     }
     std::remove("unended.png");
     std::remove("quiet.keys");
+    reset_hooks();
+}
+
+// What the replay test's program saw in its latest pass, and its trace of it.
+std::string replay_seen;
+
+void replay_trace(std::FILE* out, long pass)
+{
+    std::fprintf(out, "{\"pass\":%ld,\"seen\":\"%s\"}\n", pass, replay_seen.c_str());
+}
+
+// shell_run with the replay test's program, which notes each pass what keys it holds
+// (R: Right, S: Space, E: Escape); `player` acts for the person at the keyboard before
+// the pass's keys are looked at, and `in_pass` runs after.
+RunOutcome run_replaying(std::vector<std::string> arguments, std::function<void(int)> player,
+                         std::function<void(int)> in_pass)
+{
+    reset_hooks();
+    platform::headless::reset_input();
+    replay_seen.clear();
+    on_main = [player, in_pass](int pass) {
+        player(pass);
+        replay_seen = std::string(platform::virtual_key_held(VK_RIGHT) ? "R" : "") +
+                      (platform::virtual_key_held(VK_SPACE) ? "S" : "") +
+                      (platform::virtual_key_held(VK_ESCAPE) ? "E" : "");
+        in_pass(pass);
+    };
+    arguments.insert(arguments.begin(), "shelltest");
+    std::vector<char*> argv;
+    for (std::string& word : arguments) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    program.trace = replay_trace;
+    testing::internal::CaptureStderr();
+    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
+    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+}
+
+// A replay is the script's: the player's keys do not reach the program, and the player's
+// Escape ends the run after the pass it came in, with status 0, whatever the program
+// does with Escape itself. After it, a run without a script hears the player again.
+TEST(ShellRunner, AReplayIsTheScriptsAndThePlayersEscapeEndsIt)
+{
+    ASSERT_TRUE(reef_testing::write_text("replay.keys", "2 RIGHT down\n4 RIGHT up\n"));
+    const auto player = [](int pass) {
+        if (pass == 1) {
+            platform::headless::press_key(DIK_SPACE);
+        } else if (pass == 3) {
+            platform::headless::press_key(DIK_RIGHT);
+        } else if (pass == 6) {
+            platform::headless::press_key(DIK_ESCAPE);
+        }
+    };
+    std::string latest;
+    const auto in_pass = [&latest](int pass) {
+        // Mid-pass, with the state of this pass already changed, the latest line is still
+        // the one written as the previous pass ended, under its number.
+        if (pass == 4) {
+            char* buffer = nullptr;
+            size_t size = 0;
+            std::FILE* out = open_memstream(&buffer, &size);
+            EXPECT_TRUE(shell_trace_latest(out));
+            std::fclose(out);
+            latest.assign(buffer, size);
+            std::free(buffer);
+        }
+    };
+    const RunOutcome replayed = run_replaying({"--headless", "--keys", "replay.keys", "--frames", "20", "--trace",
+                                               "replay.jsonl"},
+                                              player, in_pass);
+    EXPECT_EQ(0, replayed.status) << replayed.said;
+    EXPECT_EQ("", replayed.said);
+    EXPECT_EQ(6, count("main"));
+    EXPECT_EQ(1, count("shutdown"));
+    EXPECT_EQ("{\"pass\":1,\"seen\":\"\"}\n{\"pass\":2,\"seen\":\"R\"}\n{\"pass\":3,\"seen\":\"R\"}\n"
+              "{\"pass\":4,\"seen\":\"\"}\n{\"pass\":5,\"seen\":\"\"}\n{\"pass\":6,\"seen\":\"\"}\n",
+              reef_testing::read_text("replay.jsonl"));
+    EXPECT_EQ("{\"pass\":3,\"seen\":\"R\"}\n", latest);
+
+    // The same script again plays alike; then, without one, the player counts again.
+    EXPECT_EQ(0, run_replaying({"--headless", "--keys", "replay.keys", "--frames", "20", "--trace", "again.jsonl"},
+                               player, [](int) {})
+                     .status);
+    EXPECT_EQ(reef_testing::read_text("replay.jsonl"), reef_testing::read_text("again.jsonl"));
+    const RunOutcome played = run_replaying({"--headless", "--frames", "2", "--trace", "played.jsonl"}, player,
+                                            [](int) {});
+    EXPECT_EQ(0, played.status);
+    EXPECT_EQ("{\"pass\":1,\"seen\":\"S\"}\n{\"pass\":2,\"seen\":\"S\"}\n", reef_testing::read_text("played.jsonl"));
+    for (const char* file : {"replay.keys", "replay.jsonl", "again.jsonl", "played.jsonl"}) {
+        std::remove(file);
+    }
+    platform::headless::reset_input();
     reset_hooks();
 }
 

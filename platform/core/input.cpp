@@ -50,6 +50,21 @@ KeyView virtual_keys = {};
 
 uint64_t pumps_done = 0;
 
+// A replay plays the program through input_push_key alone: what the backend reports of
+// the player is dropped, except that an Escape is noted.
+bool replaying = false;
+bool replay_escape = false;
+const KeyInfo& escape_key = *key_by_name("ESC");
+
+// True when a report of the player's is to be dropped; an Escape going down is noted.
+bool muted(int scan_code, bool down)
+{
+    if (replaying && down && scan_code == escape_key.scan_code) {
+        replay_escape = true;
+    }
+    return replaying;
+}
+
 // The accept buttons (A, Start) as one key: its presses, and the key it counts as for
 // the virtual-key reads (0 until one asks for Space or Enter).
 struct AcceptButton {
@@ -331,7 +346,9 @@ void default_input_driver(InputDriver& driver)
 
 void input_key(int scan_code, bool down)
 {
-    set_holder(scan_code, holder_keyboard, down);
+    if (!muted(scan_code, down)) {
+        set_holder(scan_code, holder_keyboard, down);
+    }
 }
 
 bool input_push_key(int scan_code, bool down)
@@ -339,12 +356,35 @@ bool input_push_key(int scan_code, bool down)
     if (scan_code < 1 || scan_code > 255) {
         return false;
     }
-    input_key(scan_code, down);
+    set_holder(scan_code, holder_keyboard, down);
     return true;
+}
+
+void input_replay(bool on)
+{
+    // The replay starts from no key held: whatever the player holds now is not the script's.
+    if (on && !replaying) {
+        input_release_all();
+    }
+    replaying = on;
+    replay_escape = false;
+}
+
+bool input_replaying()
+{
+    return replaying;
+}
+
+bool input_replay_escape()
+{
+    return replaying && replay_escape;
 }
 
 void input_key_withdraw(int scan_code)
 {
+    if (replaying) {
+        return;
+    }
     if (scan_code > 0 && scan_code < 256) {
         set_holder(scan_code, holder_keyboard, false);
         device_keys.press_pump[scan_code] = 0;
@@ -354,11 +394,16 @@ void input_key_withdraw(int scan_code)
 
 void input_controller_key(int scan_code, bool down)
 {
-    set_holder(scan_code, holder_controller, down);
+    if (!muted(scan_code, down)) {
+        set_holder(scan_code, holder_controller, down);
+    }
 }
 
 void input_controller_accept(bool down)
 {
+    if (replaying) {
+        return;
+    }
     if (down && !accept.held) {
         ++accept.presses;
         accept.press_pump = pumps_done + 1;
@@ -371,6 +416,10 @@ void input_controller_accept(bool down)
 
 void input_release_all()
 {
+    // The scripted keys are the replay's: a focus lost in the middle lets none go.
+    if (replaying) {
+        return;
+    }
     for (int scan_code = 1; scan_code < 256; ++scan_code) {
         holders[scan_code] = 0;
         holders_changed(scan_code);
@@ -389,18 +438,24 @@ void input_events_taken()
 
 void input_mouse_move(int32_t dx, int32_t dy)
 {
+    if (replaying) {
+        return;
+    }
     mouse.x += dx;
     mouse.y += dy;
 }
 
 void input_mouse_wheel(int32_t dz)
 {
+    if (replaying) {
+        return;
+    }
     mouse.z += dz;
 }
 
 void input_mouse_button(int button, bool down)
 {
-    if (button >= 0 && button < 4) {
+    if (!replaying && button >= 0 && button < 4) {
         mouse.buttons[button] = down ? held : 0;
     }
 }
@@ -617,7 +672,7 @@ bool device_acquire(InputDevice* device)
     if (device->kind == DeviceKind::joystick) {
         JoystickReading reading{};
         centred_reading(reading);
-        if (drivers().input.joystick_read(device->joystick_id, reading)) {
+        if (drivers().input.joystick_read(device->joystick_id, reading) && !replaying) {
             device->reading = reading;
         }
     }
@@ -648,6 +703,9 @@ bool device_poll(InputDevice* device)
     centred_reading(reading);
     if (!drivers().input.joystick_read(device->joystick_id, reading)) {
         return false;
+    }
+    if (replaying) {
+        centred_reading(reading);
     }
     device->reading = reading;
     return true;

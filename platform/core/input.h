@@ -156,6 +156,23 @@ void device_release(InputDevice* device);
 /// @return False for a scan code out of range (nothing changes).
 bool input_push_key(int scan_code, bool down);
 
+/// Starts or ends a replay: while one is on, a key script plays the program through
+/// input_push_key() alone, so the run is the script's. What the player does on the
+/// backend's keyboard, game controllers and mouse reaches no reader (a controller's
+/// device reads centred, its buttons let go), and losing the focus lets no scripted key
+/// go. Only the player's Escape is noted, from the keyboard or a controller's Back, for
+/// input_replay_escape(). A replay starts from no key held: what the player held goes up.
+/// @param on True: a replay starts; false: it ends, and the player's input counts again
+///        from the next thing the player does.
+void input_replay(bool on);
+/// Whether a replay is on (input_replay()).
+/// @return True between input_replay(true) and input_replay(false).
+bool input_replaying();
+/// Whether the player pressed Escape, on the keyboard or a controller's Back, since the
+/// replay started.
+/// @return True once such a press came during the replay; false when no replay is on.
+bool input_replay_escape();
+
 /// Whether a key is held, or was pressed since the previous read of this code, read from
 /// the same key state as the keyboard device, without needing one: `virtual_key_held(27)`
 /// is Escape. A read takes the presses of the keys answering to this code only, so a tap

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/input_backend.h"
+#include "platform/core/input.h"
 #include "platform/core/keys.h"
 #include "platform/headless/headless_internal.h"
 
@@ -197,6 +198,7 @@ bool joystick_is_open(int joystick)
 
 void reset_input()
 {
+    input_replay(false);
     input_release_all();
     first_number += static_cast<int>(sticks.size());
     sticks.clear();
