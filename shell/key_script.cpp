@@ -143,6 +143,7 @@ KeyRecorder* key_recorder_open(const char* path, const char* program_name)
         return nullptr;
     }
     std::fprintf(file, "# %s key recording: PASS KEY down|up\n", program_name);
+    std::fflush(file);
     auto* recorder = new KeyRecorder{file, {}, {}};
     platform::key_reader_start(recorder->reader);
     return recorder;
@@ -151,11 +152,13 @@ KeyRecorder* key_recorder_open(const char* path, const char* program_name)
 // A recording holds the keys as this pass's Game_Main saw them, so that applying them
 // before the same pass replays the session. A press the pass saw is written as one,
 // even when the key was already up again (a tap: "down" and "up" at the same pass) or
-// still down from before (then "up" and "down"), so the replay presses it too.
+// still down from before (then "up" and "down"), so the replay presses it too. A pass
+// that changed a key leaves the file whole up to it (the page reads it as it grows).
 void key_recorder_pass(KeyRecorder& recorder, long pass)
 {
     int count = 0;
     const platform::KeyInfo* keys = platform::key_table(count);
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
         const int scan_code = keys[i].scan_code;
         bool& down = recorder.down[scan_code];
@@ -166,11 +169,16 @@ void key_recorder_pass(KeyRecorder& recorder, long pass)
             }
             std::fprintf(recorder.file, "%ld %s down\n", pass, keys[i].name);
             down = true;
+            changed = true;
         }
         if (look.held != down) {
             down = look.held;
             std::fprintf(recorder.file, "%ld %s %s\n", pass, keys[i].name, down ? "down" : "up");
+            changed = true;
         }
+    }
+    if (changed) {
+        std::fflush(recorder.file);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -310,6 +311,148 @@ TEST_F(Replay, AProgramThatCannotRunAsAskedIsNeitherComparedNorAccepted)
             EXPECT_FALSE(exists(trace_got)) << c.what;
         }
     }
+}
+
+// --- Runs of one script on several backends (--compare) ----------------------------
+
+// A 16-bit stereo PCM WAV file of `samples` (left, right interleaved) at 44,100 a second.
+bool write_wav(const std::string& path, const std::vector<int16_t>& samples)
+{
+    std::string bytes = "RIFF....WAVEfmt ";
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>(value >> (8 * i));
+        }
+    };
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    bytes += "data";
+    put(static_cast<uint32_t>(samples.size() * 2), 4);
+    for (const int16_t sample : samples) {
+        put(static_cast<uint16_t>(sample), 2);
+    }
+    const uint32_t riff = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        bytes[4 + static_cast<size_t>(i)] = static_cast<char>(riff >> (8 * i));
+    }
+    return write_text(path, bytes);
+}
+
+// A tone with its own wobble, as a mix of a song might be.
+std::vector<int16_t> tone(size_t frames)
+{
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / 44100.0;
+        const auto value = static_cast<int16_t>(9000.0 * std::sin(2 * 3.14159265 * 440.0 * t) +
+                                                3000.0 * std::sin(2 * 3.14159265 * 97.0 * t));
+        samples.push_back(value);
+        samples.push_back(static_cast<int16_t>(value / 2));
+    }
+    return samples;
+}
+
+const char* const three_passes =
+    "{\"pass\":1,\"screen\":20,\"nuke\":[{\"x\":5,\"y\":230},{\"x\":9,\"y\":10}]}\n"
+    "{\"pass\":2,\"screen\":20,\"nuke\":[{\"x\":5,\"y\":231},{\"x\":9,\"y\":233}]}\n"
+    "{\"pass\":3,\"screen\":30,\"nuke\":[{\"x\":5,\"y\":232},{\"x\":9,\"y\":234}]}\n";
+
+// Two runs of one script, headless and in the browser, alike but for what a case
+// changes of the browser's: the comparison names the first pass and field that
+// differ, with each run's value, a screen by its first pixel, mixes by how alike they are.
+TEST(CompareRuns, TheFirstDifferenceIsNamedByPassFieldAndEachRunsValue)
+{
+    struct Case {
+        const char* what;
+        std::string trace;                  // the browser's trace
+        void (*change)(Rgba& screen);       // of the browser's screen after pass 2
+        std::vector<int16_t> (*mix)();      // the browser's mix; the headless one is tone(8820)
+        int status;
+        std::vector<std::string> said;
+    };
+    const auto same_screen = [](Rgba&) {};
+    const auto same_mix = [] { return tone(8820); };
+    const std::string alike = three_passes;
+    const Case cases[] = {
+        {"alike", alike, same_screen, same_mix, 0,
+         {"headless and browser play alike: the same 3 passes, the screens after pass 2, the mixes of headless "
+          "and browser correlate 1.000000"}},
+        {"a field of one pass", replace_once(alike, "\"y\":233", "\"y\":234"), same_screen, same_mix, 1,
+         {"the traces of headless and browser differ at pass 2: nuke.1.y headless 233, browser 234"}},
+        {"the first of two fields", replace_once(replace_once(alike, "\"y\":234", "\"y\":235"), "\"screen\":30",
+                                                 "\"screen\":20"),
+         same_screen, same_mix, 1, {"differ at pass 3: screen headless 30, browser 20"}},
+        {"a field the browser lacks", replace_once(alike, ",\"screen\":20", "", alike.find("\"pass\":2")),
+         same_screen, same_mix, 1, {"differ at pass 2: screen headless 20, not in browser"}},
+        {"a run that ended early", alike.substr(0, alike.find("{\"pass\":3")), same_screen, same_mix, 1,
+         {"differ at pass 3: browser ended after pass 2, headless went on to pass 3"}},
+        {"a line that is no JSON", replace_once(alike, "{\"pass\":1,", "pass one "), same_screen, same_mix, 1,
+         {"differ at pass 1: headless {\"pass\":1,", "\n    browser pass one "}},
+        {"the last pixel of a screen", alike, [](Rgba& screen) { screen.pixels[screen.pixels.size() - 4] ^= 0x40; },
+         same_mix, 1, {"the screens after pass 2 of headless and browser differ: 1 pixel differs, the first at (7, 5): "
+                       "headless #000000, browser #400000"}},
+        {"a mix a sample late",
+         alike, same_screen,
+         [] {
+             std::vector<int16_t> late = tone(8820);
+             late.insert(late.begin(), {0, 0});
+             late.resize(late.size() - 2);
+             return late;
+         },
+         1, {"the mixes of headless and browser differ: they correlate 0.9"}},
+        {"a mix cut short", alike, same_screen, [] { return tone(8000); }, 1,
+         {"over 8820 and 8000 frames"}},
+        {"a silent mix", alike, same_screen, [] { return std::vector<int16_t>(8820 * 2, 0); }, 1,
+         {"they correlate 0.000000"}},
+    };
+    Rgba screen;
+    screen.width = 8;
+    screen.height = 6;
+    screen.pixels.assign(8u * 6u * 4u, 0);
+    for (size_t at = 3; at < screen.pixels.size(); at += 4) {
+        screen.pixels[at] = 255;
+    }
+    ASSERT_EQ(0, system("mkdir -p runs/headless runs/browser"));
+    ASSERT_TRUE(write_text("runs/headless/trace.jsonl", three_passes));
+    ASSERT_TRUE(write_png("runs/headless/shot-2.png", screen));
+    ASSERT_TRUE(write_wav("runs/headless/mix.wav", tone(8820)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_text("runs/browser/trace.jsonl", c.trace));
+        Rgba changed = screen;
+        c.change(changed);
+        ASSERT_TRUE(write_png("runs/browser/shot-2.png", changed));
+        ASSERT_TRUE(write_wav("runs/browser/mix.wav", c.mix()));
+        const Outcome outcome = replay("--compare runs/headless runs/browser");
+        EXPECT_EQ(c.status, outcome.status) << outcome.said;
+        for (const std::string& said : c.said) {
+            EXPECT_NE(std::string::npos, outcome.said.find(said)) << outcome.said;
+        }
+    }
+
+    // A third run is held to the first as the second is; a folder without a trace, or a
+    // comparison of one run, compares nothing.
+    ASSERT_EQ(0, system("mkdir -p runs/window"));
+    ASSERT_TRUE(write_text("runs/window/trace.jsonl", replace_once(alike, "\"x\":5,\"y\":232", "\"x\":4,\"y\":232")));
+    ASSERT_TRUE(write_text("runs/browser/trace.jsonl", alike));
+    ASSERT_TRUE(write_png("runs/browser/shot-2.png", screen));
+    ASSERT_TRUE(write_wav("runs/browser/mix.wav", tone(8820)));
+    Outcome outcome = replay("--compare runs/headless runs/browser runs/window");
+    EXPECT_EQ(1, outcome.status);
+    EXPECT_NE(std::string::npos, outcome.said.find("headless and window differ at pass 3: nuke.0.x headless 5, window 4"))
+        << outcome.said;
+    EXPECT_NE(std::string::npos, outcome.said.find("pass 2 of headless and window differ: window has no screenshot"))
+        << outcome.said;
+    EXPECT_EQ(std::string::npos, outcome.said.find("headless and browser")) << outcome.said;
+    outcome = replay("--compare runs/headless runs/nowhere");
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_NE(std::string::npos, outcome.said.find("runs/nowhere holds no trace.jsonl")) << outcome.said;
+    EXPECT_EQ(2, replay("--compare runs/headless").status);
 }
 
 } // namespace

@@ -38,6 +38,17 @@ uint64_t mixer_frames_rendered();
 void mixer_pass_silence(int frames);
 // True while a tap listens: only then need a closed output pass its silence on.
 bool mixer_has_taps();
+
+// An output pulled by virtual time (headless; the page on its virtual clock): how much
+// time it has covered and how many frames it has taken for it.
+struct TimedOutput {
+    uint64_t elapsed_ms;
+    uint64_t frames_taken;
+};
+// `ms` more milliseconds of virtual time: the output takes the frames they hold, 44.1 a
+// millisecond with no rounding drift, rendered while `open` (some service holds it open)
+// or else passed to the taps as silence.
+void mixer_take_for_time(TimedOutput& output, uint32_t ms, bool open);
 // True while some service holds the output open.
 bool mixer_output_is_open();
 

@@ -268,6 +268,28 @@ bool mixer_has_taps()
     return tap_count > 0;
 }
 
+void mixer_take_for_time(TimedOutput& output, uint32_t ms, bool open)
+{
+    constexpr int block_frames = 2048;
+    output.elapsed_ms += ms;
+    const uint64_t due = output.elapsed_ms * mixer_rate / 1000;
+    uint64_t missing = due - output.frames_taken;
+    output.frames_taken = due;
+    if (!open && !mixer_has_taps()) {
+        return;
+    }
+    int16_t block[block_frames * mixer_channels];
+    while (missing > 0) {
+        const int frames = static_cast<int>(std::min<uint64_t>(missing, block_frames));
+        if (open) {
+            mixer_render(block, frames);
+        } else {
+            mixer_pass_silence(frames);
+        }
+        missing -= static_cast<uint64_t>(frames);
+    }
+}
+
 uint64_t mixer_frames_rendered()
 {
     return frames_rendered.load(std::memory_order_relaxed);

@@ -3,7 +3,6 @@
 // tests on request.
 #include "platform/headless/headless_audio.h"
 
-#include <algorithm>
 
 #include "platform/backend/audio_backend.h"
 #include "platform/headless/headless_internal.h"
@@ -12,11 +11,8 @@ namespace platform {
 namespace headless {
 namespace {
 
-constexpr int block_frames = 2048;
-
 bool output_open = false;
-uint64_t elapsed_ms = 0;
-uint64_t frames_produced = 0;
+TimedOutput output = {};
 
 bool recording = false;
 std::vector<int16_t> recorded;
@@ -48,23 +44,7 @@ void fill_audio_driver(AudioDriver& driver)
 
 void time_passed(uint32_t ms)
 {
-    elapsed_ms += ms;
-    const uint64_t due = elapsed_ms * mixer_rate / 1000;
-    uint64_t missing = due - frames_produced;
-    frames_produced = due;
-    if (!output_open && !mixer_has_taps()) {
-        return;
-    }
-    int16_t block[block_frames * mixer_channels];
-    while (missing > 0) {
-        const int frames = static_cast<int>(std::min<uint64_t>(missing, block_frames));
-        if (output_open) {
-            mixer_render(block, frames);
-        } else {
-            mixer_pass_silence(frames);
-        }
-        missing -= static_cast<uint64_t>(frames);
-    }
+    mixer_take_for_time(output, ms, output_open);
 }
 
 void audio_record(bool on)

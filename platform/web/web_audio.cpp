@@ -1,7 +1,8 @@
 // The browser's audio output: the page pulls the mixer through reef_web_audio_render
 // from its AudioWorklet (or ScriptProcessor) feeder. Browsers start audio only after
 // the person has pressed a key or clicked; until then the page pulls nothing and the
-// mixer simply waits, as it does while no output is open.
+// mixer simply waits, as it does while no output is open. On the page's virtual clock
+// the page pulls nothing at all: the clock does (web_clock.cpp).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ constexpr int largest_request = 4096;
 
 bool output_open = false;
 int16_t block[largest_request * mixer_channels] = {};
+// On the virtual clock the output is pulled by that clock, as the headless one is.
+TimedOutput timed = {};
 
 bool open()
 {
@@ -36,6 +39,11 @@ void fill_audio_driver(AudioDriver& driver)
 {
     driver.open = open;
     driver.close = close;
+}
+
+void audio_time_passed(uint32_t ms)
+{
+    mixer_take_for_time(timed, ms, output_open);
 }
 
 } // namespace web

@@ -8,10 +8,14 @@
 // for half a second the loop rests until something comes in (a key, the mouse, a touch,
 // a gamepad, a change of the window), so a still screen costs the browser no more than
 // a blank page. A program whose still screen must keep time waits with Wait_Clock, and
-// its passes then never rest.
+// its passes then never rest. Nor do the passes of a replay: its keys come with them.
+//
+// On the page's virtual clock (web_internal.h) time is the headless backend's: a wait
+// takes none, and the browser gets its turn every few milliseconds of real time.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/core/input.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {
@@ -22,6 +26,10 @@ namespace {
 constexpr uint32_t still_pass_ms = 16;
 // Passes without a picture before the loop rests.
 constexpr uint32_t still_passes_before_rest = 30;
+
+// Real time between two turns given to the browser on the virtual clock: a page that
+// keeps answering, and little of the run spent waiting for its timers.
+constexpr double virtual_turn_ms = 10.0;
 
 uint32_t offset = 0;            // lets tests move the tick count
 uint32_t yields = 0;            // turns given to the browser
@@ -100,6 +108,33 @@ EM_JS(int, picture_waiting, (), {
     return Module.reefPictureWaiting ? 1 : 0;
 });
 
+bool virtual_time = false;
+uint32_t (*virtual_ticks)() = nullptr;
+void (*virtual_idle)(uint32_t) = nullptr;
+double last_virtual_turn = 0.0;
+
+EM_JS(int, page_wants_virtual_clock, (), {
+    return Module.reefVirtualClock ? 1 : 0;
+});
+
+// A short turn for the browser once enough real time has gone since the last.
+void turn_now_and_then()
+{
+    if (emscripten_get_now() - last_virtual_turn >= virtual_turn_ms) {
+        sleep_ms(0);
+        last_virtual_turn = emscripten_get_now();
+    }
+}
+
+// A wait on the virtual clock: the time passes at once, and the sound takes it.
+void virtual_wait(uint32_t ms)
+{
+    const uint32_t before = virtual_ticks();
+    virtual_idle(ms);
+    audio_time_passed(virtual_ticks() - before);
+    turn_now_and_then();
+}
+
 // True when the wait was spent paused behind a hidden page.
 bool paused_while_hidden()
 {
@@ -140,15 +175,25 @@ void sleep_ms(uint32_t ms)
     }
 }
 
+bool virtual_clock()
+{
+    return virtual_time;
+}
+
 void give_turn()
 {
+    if (virtual_time) {
+        turn_now_and_then();
+        return;
+    }
     // A picture waiting for its frame paces the loop to the display; a still screen
-    // waits on a timer instead, which asks the browser for no frames at all.
+    // waits on a timer instead, which asks the browser for no frames at all. A replay
+    // never rests: its next key comes only with the passes.
     still_passes = pictures != pictures_at_turn ? 0 : still_passes + 1;
     pictures_at_turn = pictures;
     if (!picture_shown()) {
         wait_for_animation_frame();
-    } else if (still_passes < still_passes_before_rest) {
+    } else if (still_passes < still_passes_before_rest || input_replaying()) {
         sleep_ms(still_pass_ms);
     } else if (!paused_while_hidden()) {
         ++yields;
@@ -170,6 +215,14 @@ uint32_t turns_given()
 
 void fill_clock_driver(ClockDriver& driver)
 {
+    virtual_time = page_wants_virtual_clock() != 0;
+    if (virtual_time) {
+        // The default clock is the virtual one; waiting on it gives the sound its time.
+        virtual_ticks = driver.ticks;
+        virtual_idle = driver.idle;
+        driver.idle = virtual_wait;
+        return;
+    }
     driver.ticks = ticks;
     driver.idle = idle;
     driver.set_ticks = set_ticks;

@@ -195,16 +195,17 @@ void desktop_size(int& width, int& height)
     }
 }
 
+// On the virtual clock pictures go out as they are finished: no time passes waiting.
 bool ready_to_present()
 {
-    return picture_shown();
+    return virtual_clock() || picture_shown();
 }
 
 // A finished picture waits, as a page flip does, for the next animation frame when one
 // went on the canvas in this one already; the wait gives the browser its turn.
 void wait_for_refresh()
 {
-    if (!picture_shown()) {
+    if (!virtual_clock() && !picture_shown()) {
         wait_for_animation_frame();
     }
 }
@@ -249,7 +250,9 @@ void present(const Frame& frame)
 
 void wait_vblank()
 {
-    wait_for_animation_frame();
+    if (!virtual_clock()) {
+        wait_for_animation_frame();
+    }
 }
 
 } // namespace

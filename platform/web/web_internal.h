@@ -18,6 +18,14 @@ void fill_display_driver(DisplayDriver& driver);
 void fill_input_driver(InputDriver& driver);
 void fill_audio_driver(AudioDriver& driver);
 
+// The page asked for a virtual clock (its ?clock=virtual), as the headless backend's:
+// waits take no real time, the sound output takes what that time holds (a capture hears
+// it; nothing is played), and pictures go on the canvas without waiting for the frames
+// that show them. The browser still gets a short turn every few milliseconds.
+bool virtual_clock();
+// Virtual time passed: the sound output takes the frames it holds.
+void audio_time_passed(uint32_t ms);
+
 // Gives the browser its turn until its next animation frame.
 void wait_for_animation_frame();
 // Gives the browser its turn for about `ms` milliseconds.

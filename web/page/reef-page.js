@@ -2,16 +2,41 @@
 // progress bar), shows its first picture before anything else is fetched, then brings
 // FluidSynth and the soundfont for the music; starts the sound on the first key press
 // or touch as browsers require, and suspends it while the page is hidden; offers full
-// screen, touch controls on a touch screen, and says when the program has ended.
+// screen, touch controls on a touch screen, a download of the keys played, and says when
+// the program has ended.
+//
+// The page's address may ask for more, each passed on as the program's own options:
+//   ?keys=FILE      replay the key script FILE (beside the page) from the first pass,
+//                   as --keys does: the person's keys do not reach the program, Escape
+//                   ends the replay
+//   ?trace          keep every pass's trace line (a replay keeps them anyway)
+//   ?shots=P,Q      keep the screen after passes P and Q (--shot), for reef.shot(P)
+//   ?clock=virtual  run on a virtual clock, as headless runs do: no wait takes real
+//                   time, the music is loaded before the program starts, and the sound
+//                   is captured (--audio) rather than played, for reef.mix()
 //
 // window.reef is what the page knows, for people and for the browser tests:
 //   firstPictureAt  ms from navigation to the first picture on the canvas (null before)
 //   pictures        pictures put on the canvas so far
 //   audio           {state, frames, peak}: the output's state ('waiting for a key',
-//                   'running', 'suspended' while the page is hidden, 'failed: ...'),
-//                   frames pulled from the mixer, loudest sample
+//                   'running', 'suspended' while the page is hidden, 'failed: ...',
+//                   'captured' on the virtual clock), frames pulled from the mixer,
+//                   loudest sample
 //   music           the synth's state: 'waiting', 'ready' or 'failed'
-//   state()         the program's state after its latest pass (the game's --trace line), or null
+//   passes          passes the program has finished
+//   state()         the program's state as its latest pass ended (the game's --trace
+//                   line, parsed; its `pass` is that pass), or null before the first
+//   trace()         every pass's trace line so far, as --trace writes them, when the
+//                   page keeps them (a replay, or ?trace); else null
+//   replaying       the name of the key script being replayed, or null
+//   replay(text)    plays the key script `text` from the first pass: checked by the
+//                   program's own reader (an Error names the line that is wrong), then
+//                   the page starts again and replays it
+//   recording()     the keys played so far as a key script (what --record writes); the
+//                   Save keys button downloads it
+//   shot(pass)      the PNG file of the screen after a pass asked for with ?shots, or null
+//   mix()           on the virtual clock, once the program has ended: the WAV file of
+//                   everything the sound produced; else null
 //   stderr, errors  what the program wrote to stderr, and errors the page met
 //   ended           true once the program has quit
 'use strict';
@@ -20,6 +45,72 @@ function reefStartPage(options) {
   const $ = id => document.getElementById(id);
   const canvas = $('canvas');
   const music = new ReefMusic();
+
+  // --- What the address asks for ----------------------------------------------------------
+
+  const asked = new URLSearchParams(location.search);
+  const virtualClock = asked.get('clock') === 'virtual';
+  const shotPasses = (asked.get('shots') || '').split(',').filter(pass => /^[1-9][0-9]*$/.test(pass));
+  // reef.replay() leaves its script here for the page it starts again; that page alone
+  // plays it.
+  const replayItem = `reef-replay:${location.pathname}`;
+  const handedOver = sessionStorage.getItem(replayItem);
+  sessionStorage.removeItem(replayItem);
+  const replay = handedOver !== null ? {name: 'replay.keys', text: Promise.resolve(handedOver)}
+                 : asked.has('keys') ? keyScriptBesidePage(asked.get('keys')) : null;
+  // The program's files of the session: what it writes for the page to read.
+  const folder = '/reef';
+  const recordingFile = `${folder}/session.keys`;
+  const mixFile = `${folder}/mix.wav`;
+
+  // A key script named in the address: a file of this site, fetched as text.
+  function keyScriptBesidePage(name) {
+    const url = new URL(name, location.href);
+    const file = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1)).replace(/[^\w.-]/g, '_');
+    const text = url.origin !== location.origin
+      ? Promise.reject(new Error(`${name} is not a file of this site`))
+      : fetchBytes(url.href).then(bytes => new TextDecoder().decode(bytes));
+    return {name: file || 'replay.keys', text};
+  }
+
+  const lines = asked.has('trace') || replay !== null ? [] : null;
+  let latestLine = null;
+
+  // Text handed to the program, in memory of its own for the call.
+  function withText(module, texts, call) {
+    const places = texts.map(text => {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const at = module._malloc(size);
+      module.stringToUTF8(text, at, size);
+      return at;
+    });
+    try {
+      return call(...places);
+    } finally {
+      places.forEach(at => module._free(at));
+    }
+  }
+
+  // Null for a good key script; else what the program's own reader says is wrong.
+  function keyScriptError(module, text, name) {
+    return withText(module, [text, name], (textAt, nameAt) => {
+      const error = module._reef_web_check_key_script(textAt, nameAt);
+      return error === 0 ? null : module.UTF8ToString(error);
+    });
+  }
+
+  function programFile(path) {
+    const module = reef.module;
+    if (module === null) {
+      return null;
+    }
+    try {
+      return module.FS.readFile(path);
+    } catch (error) {
+      return null;
+    }
+  }
+
   const reef = window.reef = {
     firstPictureAt: null,
     pictures: 0,
@@ -31,12 +122,37 @@ function reefStartPage(options) {
     errors: [],
     ended: false,
     module: null,
+    passes: 0,
+    replaying: replay !== null ? replay.name : null,
     state() {
-      if (this.module === null) {
-        return null;
+      return latestLine === null ? null : JSON.parse(latestLine);
+    },
+    trace() {
+      return lines === null ? null : lines.slice();
+    },
+    replay(text) {
+      if (typeof text !== 'string') {
+        throw new TypeError('reef.replay takes the text of a key script');
       }
-      const line = this.module._reef_web_trace();
-      return line === 0 ? null : JSON.parse(this.module.UTF8ToString(line));
+      if (this.module === null) {
+        throw new Error('the program has not started yet');
+      }
+      const error = keyScriptError(this.module, text, 'replay.keys');
+      if (error !== null) {
+        throw new Error(error);
+      }
+      sessionStorage.setItem(replayItem, text);
+      setTimeout(() => location.reload(), 0);
+    },
+    recording() {
+      const bytes = programFile(recordingFile);
+      return bytes === null ? '' : new TextDecoder().decode(bytes);
+    },
+    shot(pass) {
+      return shotPasses.includes(String(pass)) ? programFile(`${folder}/shot-${pass}.png`) : null;
+    },
+    mix() {
+      return virtualClock && this.ended ? programFile(mixFile) : null;
     },
   };
 
@@ -107,7 +223,7 @@ function reefStartPage(options) {
   async function startAudio() {
     document.body.classList.add('playing');
     placeBar();
-    if (audioContext !== null || reef.module === null || reef.ended) {
+    if (audioContext !== null || reef.module === null || reef.ended || virtualClock) {
       return;
     }
     try {
@@ -182,6 +298,17 @@ function reefStartPage(options) {
     canvas.focus();
   });
   $('again').addEventListener('click', () => location.reload());
+
+  // --- The keys played, as a key script to keep ------------------------------------------
+
+  $('save-keys').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([reef.recording()], {type: 'text/plain'}));
+    link.download = `${options.program}.keys`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    canvas.focus();
+  });
 
   // The bar (the sound note and the Full screen button) sits in the top right corner,
   // outside the picture when there is room for it there; when there is none it goes
@@ -329,16 +456,64 @@ function reefStartPage(options) {
 
   // --- The program ----------------------------------------------------------------------
 
+  // The program's own options for what the address asks.
+  const programArguments = options.args.concat(['--record', recordingFile]);
+  if (replay !== null) {
+    programArguments.push('--keys', `${folder}/${replay.name}`);
+  }
+  for (const pass of shotPasses) {
+    programArguments.push('--shot', `${pass}:${folder}/shot-${pass}.png`);
+  }
+  if (virtualClock) {
+    programArguments.push('--audio', mixFile);
+    reef.audio.state = 'captured';
+    $('sound-note').textContent = 'Virtual clock: the sound is captured, not played.';
+  }
+
   const config = {
     canvas,
-    arguments: options.args,
+    arguments: programArguments,
     reefMusic: music,
+    reefVirtualClock: virtualClock,
+    onPassEnd: (pass, line) => {
+      latestLine = line;
+      reef.passes = pass;
+      if (lines !== null) {
+        lines.push(line);
+      }
+    },
+    // The script is the program's own reader's to judge: told here, before anything is
+    // played (the program refuses it too, with the same words on stderr).
+    onRuntimeInitialized: () => {
+      if (replay !== null && replay.checked !== undefined) {
+        const error = keyScriptError(config, replay.checked, replay.name);
+        if (error !== null) {
+          fail(`${options.title} cannot replay ${replay.name}: ${error}`);
+        }
+      }
+    },
     print: line => console.log(line),
     printErr: line => {
       reef.stderr.push(line);
       console.warn(line);
     },
     preRun: [module => {
+      module.FS.mkdirTree(folder);
+      // A replay starts once its script is in the file system.
+      if (replay !== null) {
+        module.addRunDependency('keys');
+        replay.text.then(text => {
+          replay.checked = text;
+          module.FS.writeFile(`${folder}/${replay.name}`, text);
+          module.removeRunDependency('keys');
+        }, error => fail(`${options.title} could not load the key script ${replay.name}: ${error.message}`));
+      }
+      // On the virtual clock the songs must play from the pass they start in, as
+      // headless: the synth comes before the program.
+      if (virtualClock && options.music) {
+        module.addRunDependency('music');
+        music.start(options.music.scripts, options.music.soundfont).then(() => module.removeRunDependency('music'));
+      }
       // The program starts once its files are in its file system.
       module.addRunDependency('data');
       dataFiles.then(files => {
@@ -356,7 +531,7 @@ function reefStartPage(options) {
         reef.firstPictureAt = performance.now();
         $('loading').hidden = true;
         // The picture is up: now the music, which nothing waits for.
-        if (options.music) {
+        if (options.music && !virtualClock) {
           setTimeout(() => music.start(options.music.scripts, options.music.soundfont), 0);
         }
       }
