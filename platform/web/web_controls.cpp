@@ -76,17 +76,9 @@ int held_by(const Pad& pad)
            (pad.stick_left ? bit_left : 0) | (pad.stick_right ? bit_right : 0);
 }
 
-// Puts what every control holds now into the key state. Each change goes in as the
-// page sees it, and the key state keeps a press let go before a pass reads it.
-void report_all()
+// Puts what the controls hold into the key state: the change since the last report.
+void report_held(int now)
 {
-    int now = 0;
-    if (focused) {
-        now = touch_held;
-        for (const Pad& pad : pads) {
-            now |= held_by(pad);
-        }
-    }
     const int changed = now ^ reported;
     const struct {
         int bit;
@@ -102,6 +94,21 @@ void report_all()
         input_controller_accept((now & bit_accept) != 0);
     }
     reported = now;
+}
+
+// What every control holds now goes into the key state at the next pump. Each change
+// goes in as the page saw it, and the key state keeps a press let go before a pass
+// reads it.
+void report_all()
+{
+    int now = 0;
+    if (focused) {
+        now = touch_held;
+        for (const Pad& pad : pads) {
+            now |= held_by(pad);
+        }
+    }
+    report_later([now] { report_held(now); });
 }
 
 EM_JS(void, poll_gamepads_js, (), {

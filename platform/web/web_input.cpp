@@ -5,6 +5,8 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/input_backend.h"
 #include "platform/core/internal.h"
@@ -93,7 +95,8 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
     if (down && key == key_by_name("ENTER") && event->altKey != EM_FALSE) {
         for (const char* alt : {"LALT", "RALT"}) {
             if (const KeyInfo* held_alt = key_by_name(alt)) {
-                input_key_withdraw(held_alt->scan_code);
+                const int scan_code = held_alt->scan_code;
+                report_later([scan_code] { input_key_withdraw(scan_code); });
             }
         }
         if (event->repeat == EM_FALSE) {
@@ -104,7 +107,8 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
     // A repeat of a key held already changes nothing; one of a key the program saw let
     // go (the page lost the focus meanwhile) is the key held again, and counts as a press.
     if (key != nullptr) {
-        input_key(key->scan_code, down);
+        const int scan_code = key->scan_code;
+        report_later([scan_code, down] { input_key(scan_code, down); });
     }
     return game_owns(key, *event) ? EM_TRUE : EM_FALSE;
 }
@@ -112,15 +116,17 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*)
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*)
 {
     // Keys let go elsewhere are never reported to the page: none may stay held.
-    input_release_all();
-    controls_focus(false);
+    report_later([] {
+        input_release_all();
+        controls_focus(false);
+    });
     wake();
     return EM_FALSE;
 }
 
 EM_BOOL on_focus(int, const EmscriptenFocusEvent*, void*)
 {
-    controls_focus(true);
+    report_later([] { controls_focus(true); });
     wake();
     return EM_FALSE;
 }
@@ -132,13 +138,19 @@ EM_JS(int, page_has_focus, (), {
 EM_BOOL on_hidden(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
     const bool hidden = event->hidden != EM_FALSE;
-    if (hidden) {
-        input_release_all();
-    }
-    controls_focus(!hidden && page_has_focus() != 0);
+    const bool has_focus = !hidden && page_has_focus() != 0;
+    report_later([hidden, has_focus] {
+        if (hidden) {
+            input_release_all();
+        }
+        controls_focus(has_focus);
+    });
     wake();
     return EM_FALSE;
 }
+
+// What the person did since the last pump, in order (report_later()).
+std::vector<std::function<void()>> reports;
 
 // Parts of a picture pixel (and of a wheel unit) not reported yet.
 double motion_left_x = 0.0;
@@ -150,14 +162,17 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void*)
     wake();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         const double scale = css_pixels_per_picture_pixel();
-        input_mouse_move(take_whole_part(motion_left_x, event->movementX / scale),
-                         take_whole_part(motion_left_y, event->movementY / scale));
+        const int32_t dx = take_whole_part(motion_left_x, event->movementX / scale);
+        const int32_t dy = take_whole_part(motion_left_y, event->movementY / scale);
+        report_later([dx, dy] { input_mouse_move(dx, dy); });
         return EM_FALSE;
     }
     // DOM buttons: 0 left, 1 middle, 2 right, 3 back.
     constexpr int buttons[] = {0, 2, 1, 3};
     if (event->button >= 0 && event->button < 4) {
-        input_mouse_button(buttons[event->button], type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+        const int button = buttons[event->button];
+        const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        report_later([button, down] { input_mouse_button(button, down); });
     }
     return EM_FALSE;
 }
@@ -167,7 +182,8 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* event, void*)
     wake();
     // Lines or pages of scrolling count as notches; pixels as a notch per 100.
     const double notches = event->deltaMode == DOM_DELTA_PIXEL ? event->deltaY / 100.0 : event->deltaY;
-    input_mouse_wheel(take_whole_part(wheel_left, -notches * wheel_notch));
+    const int32_t dz = take_whole_part(wheel_left, -notches * wheel_notch);
+    report_later([dz] { input_mouse_wheel(dz); });
     return EM_TRUE;
 }
 
@@ -203,6 +219,25 @@ void toggle_fullscreen()
         emscripten_exit_fullscreen();
     } else {
         emscripten_request_fullscreen("#screen", EM_FALSE);
+    }
+}
+
+void report_later(std::function<void()> report)
+{
+    reports.push_back(std::move(report));
+}
+
+void take_reports()
+{
+    // A report may tell of more (a focus regained reports what the controls hold),
+    // which is taken in the same pump.
+    std::vector<std::function<void()>> taken;
+    while (!reports.empty()) {
+        taken.swap(reports);
+        for (const std::function<void()>& report : taken) {
+            report();
+        }
+        taken.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/backend/backend.h"
 
@@ -51,6 +52,15 @@ double css_pixels_per_picture_pixel();
 void toggle_fullscreen();
 
 void remove_input_callbacks();
+
+// What the page tells of the person (keys, the mouse, the focus, touch controls and
+// gamepads) waits for the pump at the start of the next pass, as the desktop's events
+// wait in their queue: the browser has its turns while a pass waits for its frame, and
+// a key that came then counts for the next pass, which is the one a recording names.
+void report_later(std::function<void()> report);
+// The pump's part: what was told since the last pump goes into the key and mouse state,
+// in the order it came.
+void take_reports();
 
 // The gamepads read now (the page calls in with what changed).
 void poll_gamepads();

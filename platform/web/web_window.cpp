@@ -1,7 +1,8 @@
 // The page is the one window: its title is the window's, closing the tab ends the
 // program with the page. The pump is where a pass that did not wait gives the browser
 // its turn, so a pass costs no more than one refresh (while the page is hidden, every
-// wait lasts until it is shown again); it also reads the gamepads, which send no events.
+// wait lasts until it is shown again); it also reads the gamepads, which send no events,
+// and takes what the person did since the last pump (web_internal.h).
 #include <emscripten.h>
 
 #include "platform/core/internal.h"
@@ -34,6 +35,7 @@ void pump()
     }
     turns_at_last_pump = turns_given();
     poll_gamepads();
+    take_reports();
 }
 
 void show_cursor(bool show)

@@ -2,8 +2,8 @@
 // progress bar), shows its first picture before anything else is fetched, then brings
 // FluidSynth and the soundfont for the music; starts the sound on the first key press
 // or touch as browsers require, and suspends it while the page is hidden; offers full
-// screen, touch controls on a touch screen, a download of the keys played, and says when
-// the program has ended.
+// screen, touch controls on a touch screen, a download of the keys played (Save keys, or
+// Ctrl+S), and says when the program has ended.
 //
 // The page's address may ask for more, each passed on as the program's own options:
 //   ?keys=FILE      replay the key script FILE (beside the page) from the first pass,
@@ -33,7 +33,7 @@
 //                   program's own reader (an Error names the line that is wrong), then
 //                   the page starts again and replays it
 //   recording()     the keys played so far as a key script (what --record writes); the
-//                   Save keys button downloads it
+//                   Save keys button and Ctrl+S download it
 //   shot(pass)      the PNG file of the screen after a pass asked for with ?shots, or null
 //   mix()           on the virtual clock, once the program has ended: the WAV file of
 //                   everything the sound produced; else null
@@ -301,14 +301,26 @@ function reefStartPage(options) {
 
   // --- The keys played, as a key script to keep ------------------------------------------
 
-  $('save-keys').addEventListener('click', () => {
+  function saveKeys() {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([reef.recording()], {type: 'text/plain'}));
     link.download = `${options.program}.keys`;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
     canvas.focus();
-  });
+  }
+  $('save-keys').addEventListener('click', saveKeys);
+  // Ctrl+S (Cmd+S) saves the keys, not the page, wherever the bar is; the S goes no
+  // further (the page's listener comes before the program's).
+  window.addEventListener('keydown', event => {
+    if (event.code === 'KeyS' && (event.ctrlKey || event.metaKey) && !event.altKey) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (!event.repeat) {
+        saveKeys();
+      }
+    }
+  }, {capture: true});
 
   // The bar (the sound note and the Full screen button) sits in the top right corner,
   // outside the picture when there is room for it there; when there is none it goes
