@@ -13,7 +13,8 @@
 /// DInput_Init_Mouse() and DInput_Init_Joystick(); then the reads, typically once a
 /// frame; then the releases; DInput_Shutdown() last. The main window must exist first
 /// (`main_instance` and `main_window_handle`, set by the shell before Game_Init()).
-/// Results are 1 for success and 0 for failure; a failure does nothing else (the reads
+/// The openers and the reads return 1 for success and 0 for failure (the releases and
+/// DInput_Shutdown() return nothing); a failure does nothing else (the reads
 /// keep or clear their record as each says) and keeps its reason for Reef_Get_Error().
 /// @code
 /// DInput_Init();
