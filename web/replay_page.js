@@ -13,6 +13,9 @@ const path = require('node:path');
 
 const {launchChromium, serveSite, site} = require('./browser.js');
 
+// A run longer than this is taken for a script that never ends its program.
+const longestRunMs = 10 * 60 * 1000;
+
 function usage(message) {
   console.error(`replay_page: ${message}\nusage: node web/replay_page.js KEYS FOLDER [--shots P,Q,...] ` +
                 '[--clock virtual] [--page index.html]');
@@ -73,7 +76,13 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({width: 1280, height: 960});
     await page.goto(`${served.base}${options.page}?${query}`);
-    await page.waitForFunction(() => window.reef && (reef.ended || reef.errors.length > 0), {timeout: 0, polling: 100});
+    try {
+      await page.waitForFunction(() => window.reef && (reef.ended || reef.errors.length > 0),
+                                 {timeout: longestRunMs, polling: 100});
+    } catch (error) {
+      throw new Error(`the page had not ended after ${longestRunMs / 1000} s: does ${name} end the program ` +
+                      '(with Escape, say)?');
+    }
     const run = await page.evaluate(() => ({errors: reef.errors, stderr: reef.stderr, trace: reef.trace()}));
     if (run.errors.length > 0 || run.stderr.length > 0) {
       throw new Error(`the page said: ${run.errors.concat(run.stderr).join('\n')}`);
