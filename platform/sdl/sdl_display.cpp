@@ -16,6 +16,7 @@
 #include "platform/core/blit.h"
 #include "platform/core/diagnostics.h"
 #include "platform/core/internal.h"
+#include "platform/core/shown_picture.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace platform {
@@ -36,20 +37,7 @@ bool vsync = false;
 
 // The picture on the screen, to leave the screen alone when the program shows the same
 // one again (the picture screens redraw it on every pass).
-struct ShownPicture {
-    bool valid;
-    int x;
-    int y;
-    int width;
-    int height;
-    int area_width;
-    int area_height;
-    int bpp;
-    bool format_555;
-    uint32_t palette_rgb[256];
-    std::vector<uint8_t> rows;  // width * bpp / 8 bytes a row, no padding
-};
-ShownPicture shown{};
+ShownPicture shown;
 
 // The refresh rate of the display the window is on; 60 Hz when SDL cannot tell.
 void measure_refresh(SDL_Window* window)
@@ -163,49 +151,12 @@ void wait_for_refresh()
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
-// True when `frame` is the picture on the screen; else it becomes that picture. Each
-// row is read once: compared, and copied only when it differs (in play most rows do not).
-bool already_shown(const Frame& frame)
-{
-    const size_t row_bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.bpp / 8);
-    const bool same_shape = shown.valid && shown.x == frame.x && shown.y == frame.y && shown.width == frame.width &&
-                            shown.height == frame.height && shown.area_width == frame.area_width &&
-                            shown.area_height == frame.area_height && shown.bpp == frame.bpp &&
-                            shown.format_555 == frame.format_555;
-    bool same = same_shape;
-    if (!same_shape) {
-        shown.valid = true;
-        shown.x = frame.x;
-        shown.y = frame.y;
-        shown.width = frame.width;
-        shown.height = frame.height;
-        shown.area_width = frame.area_width;
-        shown.area_height = frame.area_height;
-        shown.bpp = frame.bpp;
-        shown.format_555 = frame.format_555;
-        shown.rows.assign(row_bytes * static_cast<size_t>(frame.height), 0);
-    }
-    if (frame.bpp == 8 && std::memcmp(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb) != 0) {
-        std::memcpy(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb);
-        same = false;
-    }
-    for (int y = 0; y < frame.height; ++y) {
-        uint8_t* kept_row = shown.rows.data() + static_cast<size_t>(y) * row_bytes;
-        const uint8_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
-        if (!same_shape || std::memcmp(kept_row, row, row_bytes) != 0) {
-            std::memcpy(kept_row, row, row_bytes);
-            same = false;
-        }
-    }
-    return same;
-}
-
 void present(const Frame& frame)
 {
     const Uint64 started = SDL_GetPerformanceCounter();
     // Pacing counts from the refresh this picture would have gone out at, even when
     // nothing reaches the screen.
-    if (renderer == nullptr || already_shown(frame) || !make_texture(frame.area_width, frame.area_height)) {
+    if (renderer == nullptr || shown.already_shown(frame) || !make_texture(frame.area_width, frame.area_height)) {
         last_present = started + vsync_slack();
         return;
     }
@@ -213,7 +164,7 @@ void present(const Frame& frame)
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         last_present = started;
-        shown.valid = false;
+        shown.forget();
         return;
     }
     auto* out = static_cast<uint8_t*>(pixels);
@@ -261,7 +212,7 @@ void display_exposed()
     display_invalidate();
     last_present = 0;
     // The window's pixels are gone or in a new place: show the picture again.
-    shown.valid = false;
+    shown.forget();
     // The window may have moved to a display of another refresh rate.
     if (renderer != nullptr && main_window() != nullptr) {
         measure_refresh(main_window());
@@ -280,7 +231,7 @@ void display_shutdown()
     }
     texture_width = 0;
     texture_height = 0;
-    shown = ShownPicture{};
+    shown.release();
 }
 
 void fill_display_driver(DisplayDriver& driver)

@@ -7,15 +7,11 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
-
-#ifdef __wasm_simd128__
-#include <wasm_simd128.h>
-#endif
 
 #include "platform/core/blit.h"
 #include "platform/core/internal.h"
+#include "platform/core/shown_picture.h"
 #include "platform/web/web_internal.h"
 
 namespace platform {
@@ -28,21 +24,8 @@ int canvas_width = 0;
 int canvas_height = 0;
 double shown_scale = 1.0;
 
-// The picture on the canvas, as the frame that made it.
-struct ShownPicture {
-    bool valid;
-    int x;
-    int y;
-    int width;
-    int height;
-    int area_width;
-    int area_height;
-    int bpp;
-    bool format_555;
-    uint32_t palette_rgb[256];
-    std::vector<uint8_t> rows;  // width * bpp / 8 bytes a row, no padding
-};
-ShownPicture shown{};
+// The picture on the canvas.
+ShownPicture shown;
 
 // A 0x00RRGGBB pixel as the canvas takes it: the bytes R, G, B, 255 in memory.
 uint32_t canvas_pixel(uint32_t xrgb)
@@ -108,73 +91,11 @@ EM_JS(void, follow_pixel_ratio, (), {
     setInterval(changed, 1000);
 });
 
-// The C library's memcmp goes a byte at a time in WebAssembly; a still screen compares
-// its whole picture every pass, so rows are compared 64 bytes at a time.
-bool same_bytes(const uint8_t* a, const uint8_t* b, size_t size)
-{
-#ifdef __wasm_simd128__
-    size_t at = 0;
-    for (; at + 64 <= size; at += 64) {
-        const v128_t differ = wasm_v128_or(
-            wasm_v128_or(wasm_v128_xor(wasm_v128_load(a + at), wasm_v128_load(b + at)),
-                         wasm_v128_xor(wasm_v128_load(a + at + 16), wasm_v128_load(b + at + 16))),
-            wasm_v128_or(wasm_v128_xor(wasm_v128_load(a + at + 32), wasm_v128_load(b + at + 32)),
-                         wasm_v128_xor(wasm_v128_load(a + at + 48), wasm_v128_load(b + at + 48))));
-        if (wasm_v128_any_true(differ)) {
-            return false;
-        }
-    }
-    return std::memcmp(a + at, b + at, size - at) == 0;
-#else
-    return std::memcmp(a, b, size) == 0;
-#endif
-}
-
-// True when `frame` is the picture on the canvas; else it becomes that picture. Each
-// row is read once: compared, and copied only when it differs.
-bool already_shown(const Frame& frame)
-{
-    const size_t row_bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.bpp / 8);
-    const bool same_shape = shown.valid && shown.x == frame.x && shown.y == frame.y && shown.width == frame.width &&
-                            shown.height == frame.height && shown.area_width == frame.area_width &&
-                            shown.area_height == frame.area_height && shown.bpp == frame.bpp &&
-                            shown.format_555 == frame.format_555;
-    bool same = same_shape;
-    if (!same_shape) {
-        shown.valid = true;
-        shown.x = frame.x;
-        shown.y = frame.y;
-        shown.width = frame.width;
-        shown.height = frame.height;
-        shown.area_width = frame.area_width;
-        shown.area_height = frame.area_height;
-        shown.bpp = frame.bpp;
-        shown.format_555 = frame.format_555;
-        shown.rows.assign(row_bytes * static_cast<size_t>(frame.height), 0);
-    }
-    if (frame.bpp == 8 && !same_bytes(reinterpret_cast<const uint8_t*>(shown.palette_rgb),
-                                      reinterpret_cast<const uint8_t*>(frame.palette_rgb), sizeof shown.palette_rgb)) {
-        std::memcpy(shown.palette_rgb, frame.palette_rgb, sizeof shown.palette_rgb);
-        same = false;
-    }
-    for (int y = 0; y < frame.height; ++y) {
-        uint8_t* kept_row = shown.rows.data() + static_cast<size_t>(y) * row_bytes;
-        const uint8_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
-        if (!same_shape || !same_bytes(kept_row, row, row_bytes)) {
-            std::memcpy(kept_row, row, row_bytes);
-            same = false;
-        }
-    }
-    return same;
-}
-
 void close()
 {
     rgba.clear();
     rgba.shrink_to_fit();
-    shown.valid = false;
-    shown.rows.clear();
-    shown.rows.shrink_to_fit();
+    shown.release();
 }
 
 bool set_mode(Window*, int width, int height, int, bool)
@@ -213,7 +134,7 @@ void wait_for_refresh()
 void present(const Frame& frame)
 {
     const size_t pixels = static_cast<size_t>(frame.area_width) * static_cast<size_t>(frame.area_height);
-    if (pixels == 0 || already_shown(frame)) {
+    if (pixels == 0 || shown.already_shown(frame)) {
         return;
     }
     if (rgba.size() != pixels || frame.width != frame.area_width || frame.height != frame.area_height) {
