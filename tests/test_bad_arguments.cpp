@@ -6,7 +6,6 @@
 // to the public headers: a function declared there without a row fails the test.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -20,6 +19,7 @@
 #include "platform/core/display.h"
 #include "platform/core/window.h"
 #include "tests/bad_arguments.h"
+#include "testing/declared_functions.h"
 #include "testing/display_fixture.h"
 
 namespace bad_arguments {
@@ -128,68 +128,22 @@ std::string test_name(const ::testing::TestParamInfo<Misuse>& info)
 
 INSTANTIATE_TEST_SUITE_P(Gfx, Misuses, ::testing::ValuesIn(bad_arguments::gfx_misuses()), test_name);
 
-bool is_name_character(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-// The function a line of a public header declares, or "": a declaration starts its line
-// with the result type (never `extern`, `constexpr` and the like) and names the function
-// right before the first parenthesis.
-std::string declared_on(const std::string& line)
-{
-    static const std::set<std::string> not_functions{"extern", "constexpr", "struct", "using", "static_assert",
-                                                     "namespace", "enum", "typedef"};
-    if (line.empty() || !(std::isalpha(static_cast<unsigned char>(line[0])) != 0 || line[0] == '_')) {
-        return "";
-    }
-    size_t word_end = 0;
-    while (word_end < line.size() && is_name_character(line[word_end])) {
-        ++word_end;
-    }
-    const size_t parenthesis = line.find('(');
-    if (not_functions.count(line.substr(0, word_end)) != 0 || parenthesis == std::string::npos) {
-        return "";
-    }
-    for (size_t i = 0; i < parenthesis; ++i) {
-        if (!is_name_character(line[i]) && std::string(":<>*& ").find(line[i]) == std::string::npos) {
-            return "";
-        }
-    }
-    size_t name_start = parenthesis;
-    while (name_start > 0 && is_name_character(line[name_start - 1])) {
-        --name_start;
-    }
-    return line.substr(name_start, parenthesis - name_start);
-}
-
 // The functions a library's public headers declare: those of the umbrella header
 // `folder/umbrella` and of every header of `folder` it includes.
 std::set<std::string> declared_functions(const std::string& folder, const std::string& umbrella)
 {
     const std::string root = REEF_SOURCE_DIR "/" + folder + "/";
     const std::string include = "#include <reef/" + folder + "/";
-    std::vector<std::string> headers{umbrella};
+    std::vector<std::string> headers{root + umbrella};
     std::ifstream top(root + umbrella);
     EXPECT_TRUE(top.good()) << root + umbrella;
     std::string line;
     while (std::getline(top, line)) {
         if (line.rfind(include, 0) == 0 && line.find('>') != std::string::npos) {
-            headers.push_back(line.substr(include.size(), line.find('>') - include.size()));
+            headers.push_back(root + line.substr(include.size(), line.find('>') - include.size()));
         }
     }
-    std::set<std::string> names;
-    for (const std::string& header : headers) {
-        std::ifstream file(root + header);
-        EXPECT_TRUE(file.good()) << root + header;
-        while (std::getline(file, line)) {
-            const std::string name = declared_on(line);
-            if (!name.empty()) {
-                names.insert(name);
-            }
-        }
-    }
-    return names;
+    return reef_testing::declared_functions(headers);
 }
 
 TEST(EveryPublicFunction, OfTheGraphicsLibraryHasItsMisusesOrIsHarmless)

@@ -7,7 +7,6 @@
 // cannot take.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "platform/core/diagnostics.h"
 #include "platform/core/window.h"
 #include "platform/headless/headless_input.h"
+#include "testing/declared_functions.h"
 #include "testing/files.h"
 #include "testing/midi_file.h"
 #include "testing/wav_file.h"
@@ -481,55 +481,14 @@ TEST_F(BadArguments, EveryFunctionRefusesWhatItCannotTake)
     platform::window_reset();
 }
 
-// The function a header line declares, or "": a line at the left margin that starts
-// with a result type (words, "::", "*" and "&") and names the function before "(".
-std::string declared_name(const std::string& line)
-{
-    if (line.empty() || !(std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_')) {
-        return "";
-    }
-    for (const char* keyword : {"return ", "using ", "constexpr ", "extern ", "struct ", "namespace ", "typedef "}) {
-        if (line.rfind(keyword, 0) == 0) {
-            return "";
-        }
-    }
-    const size_t bracket = line.find('(');
-    if (bracket == std::string::npos) {
-        return "";
-    }
-    size_t start = bracket;
-    while (start > 0 && (std::isalnum(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '_')) {
-        --start;
-    }
-    if (start == 0 || start == bracket) {
-        return "";
-    }
-    for (size_t i = 0; i < start; ++i) {
-        const char c = line[i];
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '*' || c == '&' || c == ' ')) {
-            return "";
-        }
-    }
-    const char before = line[start - 1];
-    return before == ' ' || before == '*' || before == '&' ? line.substr(start, bracket - start) : "";
-}
-
 // The functions the four headers declare, read from the source tree.
 std::set<std::string> declared_functions()
 {
-    std::set<std::string> names;
+    std::vector<std::string> paths;
     for (const char* header : {"input/input.h", "sound/sound.h", "shell/shell.h", "shell/runner.h"}) {
-        std::ifstream in(std::string(REEF_SOURCE_DIR) + "/" + header);
-        EXPECT_TRUE(in.good()) << header;
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string name = declared_name(line);
-            if (!name.empty()) {
-                names.insert(name);
-            }
-        }
+        paths.push_back(std::string(REEF_SOURCE_DIR) + "/" + header);
     }
-    return names;
+    return reef_testing::declared_functions(paths);
 }
 
 // A new public function without its rows fails here, whichever header it is added to.
