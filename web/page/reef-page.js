@@ -7,9 +7,10 @@
 // window.reef is what the page knows, for people and for the browser tests:
 //   firstPictureAt  ms from navigation to the first picture on the canvas (null before)
 //   pictures        pictures put on the canvas so far
-//   audio           {state, frames, peak}: the output's state ('waiting for a key',
-//                   'running', 'suspended' while the page is hidden, 'failed: ...'),
-//                   frames pulled from the mixer, loudest sample
+//   audio           {state, frames, peak, blocks}: the output's state ('waiting for a
+//                   key', 'running', 'suspended' while the page is hidden, 'failed:
+//                   ...'), frames pulled from the mixer, loudest sample, blocks made
+//                   for the worklet
 //   music           the synth's state: 'waiting', 'ready' or 'failed'
 //   state()         the program's state after its latest pass (the game's --trace line), or null
 //   stderr, errors  what the program wrote to stderr, and errors the page met
@@ -23,7 +24,7 @@ function reefStartPage(options) {
   const reef = window.reef = {
     firstPictureAt: null,
     pictures: 0,
-    audio: {state: 'waiting for a key', frames: 0, peak: 0},
+    audio: {state: 'waiting for a key', frames: 0, peak: 0, blocks: 0},
     get music() {
       return music.state;
     },
@@ -113,7 +114,11 @@ function reefStartPage(options) {
       size *= 2;
     }
     const spare = spareBlocks.get(size);
-    return spare && spare.length > 0 ? spare.pop() : new Float32Array(size);
+    if (spare && spare.length > 0) {
+      return spare.pop();
+    }
+    reef.audio.blocks += 1;
+    return new Float32Array(size);
   }
 
   async function startAudio() {
