@@ -72,7 +72,9 @@ EM_JS(void, place_canvas, (double left, double top, double width, double height)
 
 // A change of the pixel ratio alone (a zoom, the window moved to another screen) sends
 // no resize: the page asks to hear when the ratio stops being the present one. Not every
-// change is announced (an emulated one, one in a frame), so it also looks once a second.
+// change is announced (an emulated one, one in a frame), so it also looks: once a second
+// while passes run, and every few seconds while the frame loop rests on a still screen,
+// where a look each second would be most of what the resting page costs.
 EM_JS(void, follow_pixel_ratio, (), {
     let ratio = window.devicePixelRatio || 1;
     const changed = () => {
@@ -88,7 +90,11 @@ EM_JS(void, follow_pixel_ratio, (), {
         }, {once: true});
     };
     follow();
-    setInterval(changed, 1000);
+    const look = () => {
+        changed();
+        setTimeout(look, Module.reefWake ? 4000 : 1000);
+    };
+    setTimeout(look, 1000);
 });
 
 void close()

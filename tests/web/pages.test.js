@@ -84,6 +84,13 @@ describe('the game page', () => {
     await page.keyboard.up('ArrowRight');
     await page.waitForFunction(() => reef.audio.peak > 1000, {timeout: wait});
 
+    // Played blocks of sound go back to be filled again: two more seconds of it make
+    // next to no new ones (a new block a request would be some 80).
+    const sound = await page.evaluate(() => ({frames: reef.audio.frames, blocks: reef.audio.blocks}));
+    await page.waitForFunction(frames => reef.audio.frames > frames + 2 * 44100, {timeout: wait}, sound.frames);
+    const blocks = await page.evaluate(() => reef.audio.blocks);
+    assert.ok(blocks - sound.blocks <= 4 && blocks <= 64, `${blocks - sound.blocks} new blocks in 2 s, ${blocks} in all`);
+
     // Keys the game uses do not scroll the page.
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0);
     assert.deepStrictEqual(problems, []);

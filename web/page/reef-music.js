@@ -83,13 +83,17 @@ class ReefMusic {
     if (this.synth === null) {
       return false;
     }
-    if (this.left.length !== frames) {
+    // The count follows the output's requests, which differ from one to the next: the
+    // buffers only grow, and the synth renders into views of them.
+    if (this.left.length < frames) {
       this.left = new Float32Array(frames);
       this.right = new Float32Array(frames);
     }
-    this.synth.render([this.left, this.right]);
-    heap.set(this.left, leftIndex);
-    heap.set(this.right, rightIndex);
+    const left = this.left.subarray(0, frames);
+    const right = this.right.subarray(0, frames);
+    this.synth.render([left, right]);
+    heap.set(left, leftIndex);
+    heap.set(right, rightIndex);
     return true;
   }
 

@@ -18,10 +18,10 @@
 // window.reef is what the page knows, for people and for the browser tests:
 //   firstPictureAt  ms from navigation to the first picture on the canvas (null before)
 //   pictures        pictures put on the canvas so far
-//   audio           {state, frames, peak}: the output's state ('waiting for a key',
-//                   'running', 'suspended' while the page is hidden, 'failed: ...',
-//                   'captured' on the virtual clock), frames pulled from the mixer,
-//                   loudest sample
+//   audio           {state, frames, peak, blocks}: the output's state ('waiting for a
+//                   key', 'running', 'suspended' while the page is hidden, 'failed:
+//                   ...', 'captured' on the virtual clock), frames pulled from the
+//                   mixer, loudest sample, blocks made for the worklet
 //   music           the synth's state: 'waiting', 'ready' or 'failed'
 //   passes          passes the program has finished
 //   state()         the program's state as its latest pass ended (the game's --trace
@@ -114,7 +114,7 @@ function reefStartPage(options) {
   const reef = window.reef = {
     firstPictureAt: null,
     pictures: 0,
-    audio: {state: 'waiting for a key', frames: 0, peak: 0},
+    audio: {state: 'waiting for a key', frames: 0, peak: 0, blocks: 0},
     get music() {
       return music.state;
     },
@@ -201,13 +201,13 @@ function reefStartPage(options) {
 
   let audioContext = null;
 
-  function pull(frames) {
+  // The next `frames` frames of the mixer into `out` (interleaved stereo floats).
+  function pull(frames, out) {
     const module = reef.module;
     const at = module._reef_web_audio_render(frames) >> 1;
     const samples = module.HEAP16.subarray(at, at + frames * 2);
-    const out = new Float32Array(frames * 2);
     let peak = reef.audio.peak;
-    for (let i = 0; i < out.length; ++i) {
+    for (let i = 0; i < frames * 2; ++i) {
       const sample = samples[i];
       out[i] = sample / 32768;
       const size = sample < 0 ? -sample : sample;
@@ -217,7 +217,23 @@ function reefStartPage(options) {
     }
     reef.audio.peak = peak;
     reef.audio.frames += frames;
-    return out;
+  }
+
+  // Blocks for the worklet, by their size in floats (a power of two), kept once played:
+  // a new one for every request would leave megabytes of garbage behind the sound.
+  const spareBlocks = new Map();
+
+  function blockFor(frames) {
+    let size = 256;
+    while (size < frames * 2) {
+      size *= 2;
+    }
+    const spare = spareBlocks.get(size);
+    if (spare && spare.length > 0) {
+      return spare.pop();
+    }
+    reef.audio.blocks += 1;
+    return new Float32Array(size);
   }
 
   async function startAudio() {
@@ -232,17 +248,27 @@ function reefStartPage(options) {
         await audioContext.audioWorklet.addModule('reef-audio-worklet.js');
         const node = new AudioWorkletNode(audioContext, 'reef-output', {numberOfInputs: 0, outputChannelCount: [2]});
         node.port.onmessage = event => {
-          const block = pull(event.data);
-          node.port.postMessage(block, [block.buffer]);
+          const {want, played} = event.data;
+          for (const block of played) {
+            if (!spareBlocks.has(block.length)) {
+              spareBlocks.set(block.length, []);
+            }
+            spareBlocks.get(block.length).push(block);
+          }
+          const frames = Math.min(want, 4096);
+          const block = blockFor(frames);
+          pull(frames, block);
+          node.port.postMessage({block, frames}, [block.buffer]);
         };
         node.connect(audioContext.destination);
       } else {
         // No AudioWorklet outside a secure context (a page not on localhost or https).
         const node = audioContext.createScriptProcessor(2048, 0, 2);
+        const block = new Float32Array(2048 * 2);
         node.onaudioprocess = event => {
           const left = event.outputBuffer.getChannelData(0);
           const right = event.outputBuffer.getChannelData(1);
-          const block = pull(left.length);
+          pull(left.length, block);
           for (let i = 0; i < left.length; ++i) {
             left[i] = block[i * 2];
             right[i] = block[i * 2 + 1];
