@@ -6,8 +6,8 @@
 // A pass that does not wait by itself is paced by the pump: to the frame that shows the
 // picture it put, or a refresh's time when it put none. Once the screen has stayed still
 // for half a second the loop rests until something comes in (a key, the mouse, a touch,
-// a gamepad, a change of the window), so a still screen costs the browser no more than
-// a blank page. A program whose still screen must keep time waits with Wait_Clock, and
+// a gamepad, a change of the window), so a still screen runs no pass and puts no picture
+// until then: what it costs is what the page costs with nothing running. A program whose still screen must keep time waits with Wait_Clock, and
 // its passes then never rest. Nor do the passes of a replay: its keys come with them.
 //
 // On the page's virtual clock (web_internal.h) time is the headless backend's: a wait
