@@ -2,7 +2,6 @@
 // size the desktop asks for, round (see-through corners, solid middle, soft edge), a
 // real picture rather than a blank, and the same bytes on every run.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <set>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "testing/data_files.h"
+#include "testing/png_file.h"
 
 namespace {
 
@@ -39,17 +39,12 @@ struct Icon {
 
 bool read_icon(const std::string& path, Icon& icon)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return false;
-    }
-    icon.has_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_RGBA;
-    icon.width = static_cast<int>(image.width);
-    icon.height = static_cast<int>(image.height);
-    icon.rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, icon.rgba.data(), 0, nullptr) != 0;
+    reef_testing::PngPicture picture = reef_testing::read_png(path);
+    icon.width = picture.width;
+    icon.height = picture.height;
+    icon.has_alpha = picture.had_alpha;
+    icon.rgba = std::move(picture.rgba);
+    return !icon.rgba.empty();
 }
 
 TEST(GameIcon, EachSizeIsARoundPictureWithAnAlphaChannel)

@@ -3,7 +3,6 @@
 // test (obstacles where each test wants them). test_game_in_process runs the game's
 // hooks inside the test instead, to arrange sprites between frames.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "app/game_data.h"
 #include "testing/files.h"
 #include "testing/game_fixture.h"
+#include "testing/png_file.h"
 
 namespace {
 
@@ -174,32 +174,6 @@ TEST(GameProgramFlow, BadOptionsAreRefusedClearlyAndTheLargestGoodValuesTaken)
     EXPECT_NE(std::string::npos, bad_keys.errors.find("JUMP"));
 }
 
-// A PNG file as 8-bit RGB, row by row; empty when it cannot be read.
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-Png read_png(const std::string& path)
-{
-    Png png;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return png;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-        return png;
-    }
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgb = std::move(rgb);
-    return png;
-}
-
 // Each --shot saves the screen of its own pass, under the name it was given.
 TEST(GameProgramFlow, EachShotSavesTheScreenOfItsPass)
 {
@@ -215,13 +189,13 @@ TEST(GameProgramFlow, EachShotSavesTheScreenOfItsPass)
     };
     for (const Case c : {Case{"shot_title.png", reef_testing::fixture_title},
                          Case{"shot_instructions.png", reef_testing::fixture_instructions}}) {
-        const Png png = read_png(c.file);
+        const reef_testing::PngPicture png = reef_testing::read_png(c.file);
         ASSERT_EQ(640, png.width) << c.file;
         ASSERT_EQ(480, png.height) << c.file;
         for (const size_t at : {size_t{0}, static_cast<size_t>(240 * 640 + 320), static_cast<size_t>(640 * 480 - 1)}) {
-            EXPECT_EQ(colours[c.index].r, png.rgb[at * 3]) << c.file << " pixel " << at;
-            EXPECT_EQ(colours[c.index].g, png.rgb[at * 3 + 1]) << c.file << " pixel " << at;
-            EXPECT_EQ(colours[c.index].b, png.rgb[at * 3 + 2]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].r, png.rgba[at * 4]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].g, png.rgba[at * 4 + 1]) << c.file << " pixel " << at;
+            EXPECT_EQ(colours[c.index].b, png.rgba[at * 4 + 2]) << c.file << " pixel " << at;
         }
     }
 }

@@ -5,7 +5,6 @@
 // that cannot be run as asked is never compared or accepted.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -17,6 +16,7 @@
 
 #include "testing/files.h"
 #include "testing/game_fixture.h"
+#include "testing/png_file.h"
 
 namespace {
 
@@ -78,40 +78,9 @@ long modified_ns(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec * 1000000000L + info.st_mtim.tv_nsec : -1;
 }
 
-struct Rgba {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-Rgba read_png(const std::string& path)
-{
-    Rgba picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    picture.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) {
-        picture.pixels.clear();
-        return picture;
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
-
-bool write_png(const std::string& path, const Rgba& picture)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
-}
+using reef_testing::PngPicture;
+using reef_testing::read_png;
+using reef_testing::write_png;
 
 class Replay : public ::testing::Test {
 protected:
@@ -121,7 +90,7 @@ protected:
         ASSERT_TRUE(write_text("round.keys", keys));
         ASSERT_EQ(0, replay_round(true).status);
         accepted_trace = new std::string(read_text(trace));
-        accepted_shot = new Rgba(read_png(last_shot));
+        accepted_shot = new PngPicture(read_png(last_shot));
     }
     static void TearDownTestSuite()
     {
@@ -134,10 +103,10 @@ protected:
         ASSERT_TRUE(write_png(last_shot, *accepted_shot));
     }
     static std::string* accepted_trace;
-    static Rgba* accepted_shot;
+    static PngPicture* accepted_shot;
 };
 std::string* Replay::accepted_trace = nullptr;
-Rgba* Replay::accepted_shot = nullptr;
+PngPicture* Replay::accepted_shot = nullptr;
 
 TEST(ReplayGoldens, AreWrittenOnlyWhenAcceptedAndOnlyWhereTheyDiffer)
 {
@@ -257,8 +226,8 @@ TEST_F(Replay, ScreenshotsAreComparedByPixel)
         {639, 479, "1 pixel differs, the first at (639, 479)"},
     };
     for (const Case& c : cases) {
-        Rgba changed = *accepted_shot;
-        uint8_t* pixel = &changed.pixels[static_cast<size_t>((c.y * changed.width + c.x) * 4)];
+        PngPicture changed = *accepted_shot;
+        uint8_t* pixel = &changed.rgba[static_cast<size_t>((c.y * changed.width + c.x) * 4)];
         pixel[0] ^= 0x80;
         ASSERT_TRUE(write_png(last_shot, changed));
         outcome = replay_round();
@@ -266,12 +235,12 @@ TEST_F(Replay, ScreenshotsAreComparedByPixel)
         EXPECT_NE(std::string::npos, outcome.said.find("the screenshot after pass 40 differs")) << outcome.said;
         EXPECT_NE(std::string::npos, outcome.said.find(c.said)) << outcome.said;
         EXPECT_EQ(std::string::npos, outcome.said.find("the trace")) << outcome.said;
-        EXPECT_EQ(accepted_shot->pixels, read_png(last_shot_got).pixels);
+        EXPECT_EQ(accepted_shot->rgba, read_png(last_shot_got).rgba);
     }
-    Rgba small;
+    PngPicture small;
     small.width = 320;
     small.height = 240;
-    small.pixels.assign(320u * 240u * 4u, 0);
+    small.rgba.assign(320u * 240u * 4u, 0);
     ASSERT_TRUE(write_png(last_shot, small));
     outcome = replay_round();
     EXPECT_EQ(1, outcome.status);
@@ -370,12 +339,12 @@ TEST(CompareRuns, TheFirstDifferenceIsNamedByPassFieldAndEachRunsValue)
     struct Case {
         const char* what;
         std::string trace;                  // the browser's trace
-        void (*change)(Rgba& screen);       // of the browser's screen after pass 2
+        void (*change)(PngPicture& screen);       // of the browser's screen after pass 2
         std::vector<int16_t> (*mix)();      // the browser's mix; the headless one is tone(8820)
         int status;
         std::vector<std::string> said;
     };
-    const auto same_screen = [](Rgba&) {};
+    const auto same_screen = [](PngPicture&) {};
     const auto same_mix = [] { return tone(8820); };
     const std::string alike = three_passes;
     const Case cases[] = {
@@ -393,7 +362,7 @@ TEST(CompareRuns, TheFirstDifferenceIsNamedByPassFieldAndEachRunsValue)
          {"differ at pass 3: browser ended after pass 2, headless went on to pass 3"}},
         {"a line that is no JSON", replace_once(alike, "{\"pass\":1,", "pass one "), same_screen, same_mix, 1,
          {"differ at pass 1: headless {\"pass\":1,", "\n    browser pass one "}},
-        {"the last pixel of a screen", alike, [](Rgba& screen) { screen.pixels[screen.pixels.size() - 4] ^= 0x40; },
+        {"the last pixel of a screen", alike, [](PngPicture& screen) { screen.rgba[screen.rgba.size() - 4] ^= 0x40; },
          same_mix, 1, {"the screens after pass 2 of headless and browser differ: 1 pixel differs, the first at (7, 5): "
                        "headless #000000, browser #400000"}},
         {"a mix a sample late",
@@ -410,12 +379,12 @@ TEST(CompareRuns, TheFirstDifferenceIsNamedByPassFieldAndEachRunsValue)
         {"a silent mix", alike, same_screen, [] { return std::vector<int16_t>(8820 * 2, 0); }, 1,
          {"they correlate 0.000000"}},
     };
-    Rgba screen;
+    PngPicture screen;
     screen.width = 8;
     screen.height = 6;
-    screen.pixels.assign(8u * 6u * 4u, 0);
-    for (size_t at = 3; at < screen.pixels.size(); at += 4) {
-        screen.pixels[at] = 255;
+    screen.rgba.assign(8u * 6u * 4u, 0);
+    for (size_t at = 3; at < screen.rgba.size(); at += 4) {
+        screen.rgba[at] = 255;
     }
     ASSERT_EQ(0, system("mkdir -p runs/headless runs/browser"));
     ASSERT_TRUE(write_text("runs/headless/trace.jsonl", three_passes));
@@ -424,7 +393,7 @@ TEST(CompareRuns, TheFirstDifferenceIsNamedByPassFieldAndEachRunsValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(write_text("runs/browser/trace.jsonl", c.trace));
-        Rgba changed = screen;
+        PngPicture changed = screen;
         c.change(changed);
         ASSERT_TRUE(write_png("runs/browser/shot-2.png", changed));
         ASSERT_TRUE(write_wav("runs/browser/mix.wav", c.mix()));
