@@ -68,6 +68,16 @@ const Misuse misuses[] = {
 
 class Diagnostics : public ::testing::Test {
 protected:
+    // REEF_DEBUG set to `debug`, or unset for null.
+    static void set_reef_debug(const char* debug)
+    {
+        if (debug != nullptr) {
+            setenv("REEF_DEBUG", debug, 1);
+        } else {
+            unsetenv("REEF_DEBUG");
+        }
+    }
+
     void SetUp() override
     {
         main_window_handle = nullptr;
@@ -86,11 +96,7 @@ protected:
     // Everything the misuses print, each made twice, with REEF_DEBUG as given (null: unset).
     static std::string run_misuses(const char* debug)
     {
-        if (debug != nullptr) {
-            setenv("REEF_DEBUG", debug, 1);
-        } else {
-            unsetenv("REEF_DEBUG");
-        }
+        set_reef_debug(debug);
         platform::diagnostics_reset();
         testing::internal::CaptureStderr();
         for (int round = 0; round < 2; ++round) {
@@ -197,11 +203,7 @@ TEST_F(Diagnostics, CallsThatSucceedSayNothing)
 TEST_F(Diagnostics, EachFailureIsTheLastErrorWithOrWithoutReefDebug)
 {
     for (const char* debug : {static_cast<const char*>(nullptr), "1"}) {
-        if (debug != nullptr) {
-            setenv("REEF_DEBUG", debug, 1);
-        } else {
-            unsetenv("REEF_DEBUG");
-        }
+        set_reef_debug(debug);
         platform::diagnostics_reset();
         testing::internal::CaptureStderr();
         for (int round = 0; round < 2; ++round) {
