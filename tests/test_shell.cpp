@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <reef/gfx/gfx.h>
@@ -405,6 +406,23 @@ struct RunOutcome {
     std::string said;  // stderr
 };
 
+// shell_run on the test's hooks as the program "shelltest" with `arguments`, keeping what
+// it says on stderr.
+RunOutcome run_shell(std::vector<std::string> arguments, void (*trace)(std::FILE*, long))
+{
+    arguments.insert(arguments.begin(), "shelltest");
+    std::vector<char*> argv;
+    for (std::string& word : arguments) {
+        argv.push_back(&word[0]);
+    }
+    ShellProgram program{};
+    program.name = "shelltest";
+    program.trace = trace;
+    testing::internal::CaptureStderr();
+    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
+    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+}
+
 // Runs the test's hooks through the runner with `arguments`: the display is up from
 // Game_Init to Game_Shutdown, so screenshots can be taken, and the program quits with
 // `quit_status` in pass `quit_at` (0: never).
@@ -418,16 +436,7 @@ RunOutcome run_program(std::vector<std::string> arguments, int quit_at = 0, int 
         }
     };
     on_shutdown = [] { DDraw_Shutdown(); };
-    arguments.insert(arguments.begin(), "shelltest");
-    std::vector<char*> argv;
-    for (std::string& word : arguments) {
-        argv.push_back(&word[0]);
-    }
-    ShellProgram program{};
-    program.name = "shelltest";
-    testing::internal::CaptureStderr();
-    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
-    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+    return run_shell(std::move(arguments), nullptr);
 }
 
 std::string here()
@@ -533,17 +542,7 @@ RunOutcome run_replaying(std::vector<std::string> arguments, std::function<void(
                       (platform::virtual_key_held(VK_ESCAPE) ? "E" : "");
         in_pass(pass);
     };
-    arguments.insert(arguments.begin(), "shelltest");
-    std::vector<char*> argv;
-    for (std::string& word : arguments) {
-        argv.push_back(&word[0]);
-    }
-    ShellProgram program{};
-    program.name = "shelltest";
-    program.trace = replay_trace;
-    testing::internal::CaptureStderr();
-    const int status = shell_run(static_cast<int>(argv.size()), argv.data(), program);
-    return RunOutcome{status, testing::internal::GetCapturedStderr()};
+    return run_shell(std::move(arguments), replay_trace);
 }
 
 // A replay is the script's: the player's keys do not reach the program, and the player's
